@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One recorded gap, in seconds.
+struct TMesswert {
+    double wert;
+};
+
+struct TEreignisTexte {
+    std::string zeile;
+    std::string mittelwert;
+};
+
+struct TStatistikTexte {
+    std::string stabw;
+    std::string minimum;
+    std::string maximum;
+};
+
+// The gaps between events: the first event starts the measurement, every later
+// one records the time since the event before it.
+class TMessung {
+public:
+    // A steady clock in whole milliseconds.
+    using TUhr = std::function<std::int64_t()>;
+
+    static constexpr std::size_t Klassen = 20;
+
+    explicit TMessung(TUhr uhr);
+
+    // Nothing on the first event; afterwards the gap line and the mean text.
+    std::optional<TEreignisTexte> Ereignis();
+    // The class counts as twenty lines, one per two-second class.
+    std::vector<std::string> Tabelle() const;
+    // Sample standard deviation, minimum and maximum of the gaps. Texts that are
+    // undefined for the gaps so far (all three without a gap, the deviation with
+    // one) are empty.
+    TStatistikTexte Statistik() const;
+
+    bool gestartet() const { return gestartet_; }
+    std::int32_t anzahl() const { return anzahl_; }
+    double abstand() const { return abstand_; }
+    double summe() const { return summe_; }
+    double mittelwert() const { return mittelwert_; }
+    // Counter j at index j - 1.
+    const std::array<std::int32_t, Klassen>& intervalle() const { return intervalle_; }
+    const std::deque<TMesswert>& messwerte() const { return messwerte_; }
+
+private:
+    TUhr uhr_;
+    bool gestartet_ = false;
+    std::int64_t letzte_zeit_ = 0;
+    double abstand_ = 0;
+    std::int32_t anzahl_ = 0;
+    double summe_ = 0;
+    double mittelwert_ = 0;
+    std::array<std::int32_t, Klassen> intervalle_{};
+    std::deque<TMesswert> messwerte_;
+};
