@@ -28,7 +28,8 @@ std::string toDecimal(const BigInt& n)
     std::string text = std::to_string(n.back());
     for (auto limb = n.rbegin() + 1; limb != n.rend(); ++limb) {
         const std::string part = std::to_string(*limb);
-        text += std::string(9 - part.size(), '0') + part;
+        text.append(9 - part.size(), '0');
+        text += part;
     }
     return text;
 }
@@ -109,15 +110,15 @@ std::string referenceFixed(double value, int precision, int digits, const std::s
         while (!kept.empty() && kept.back() == '0')
             kept.pop_back();
     }
+    std::string text = value < 0 && !kept.empty() ? "-" : "";
     if (kept.empty())
-        return "0" + (digits > 0 ? separator + std::string(digits, '0') : "");
+        exponent = 0;
 
-    const std::string sign = value < 0 ? "-" : "";
     if (exponent > precision) {
-        std::string mantissa = kept.substr(0, 1);
+        text += kept[0];
         if (kept.size() > 1)
-            mantissa += separator + kept.substr(1);
-        return sign + mantissa + "E+" + std::to_string(exponent - 1);
+            text.append(separator).append(kept, 1);
+        return text.append("E+").append(std::to_string(exponent - 1));
     }
     // Place the point: 0.kept * 10^exponent.
     std::string integer = "0";
@@ -130,5 +131,8 @@ std::string referenceFixed(double value, int precision, int digits, const std::s
         fraction = kept.substr(exponent);
     }
     fraction.resize(digits, '0');
-    return sign + integer + (digits > 0 ? separator + fraction : "");
+    text += integer;
+    if (digits > 0)
+        text.append(separator).append(fraction);
+    return text;
 }
