@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <random>
 #include <vector>
 
@@ -72,11 +74,14 @@ void BM_Statistik(benchmark::State& state)
     std::mt19937_64 random{7};
     std::uniform_int_distribution<std::int64_t> millis(0, 60'000);
     std::int64_t now = 0;
+    const std::size_t heapBefore = mallinfo2().uordblks;
     TMessung messung([&] { return now += millis(random); });
     for (std::int64_t i = 0; i <= ManyGaps; ++i)
         messung.Ereignis();
     for (auto _ : state)
         benchmark::DoNotOptimize(messung.Statistik());
+    state.counters["heap_bytes_per_gap"] =
+        static_cast<double>(mallinfo2().uordblks - heapBefore) / ManyGaps;
 }
 BENCHMARK(BM_Statistik)->Unit(benchmark::kMillisecond);
 
