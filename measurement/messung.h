@@ -27,7 +27,7 @@ struct TStatistikTexte {
 // The gaps between events: the first event starts the measurement, every later
 // one records the time since the event before it.
 class TMessung {
-public:
+  public:
     // A steady clock in whole milliseconds.
     using TUhr = std::function<std::int64_t()>;
 
@@ -53,7 +53,7 @@ public:
     const std::array<std::int32_t, Klassen>& intervalle() const { return intervalle_; }
     const std::deque<TMesswert>& messwerte() const { return messwerte_; }
 
-private:
+  private:
     TUhr uhr_;
     bool gestartet_ = false;
     std::int64_t letzte_zeit_ = 0;

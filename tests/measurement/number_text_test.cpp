@@ -7,7 +7,7 @@
 namespace {
 
 class NumberText : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { SetDecimalSeparator("."); }
 };
 
@@ -18,8 +18,7 @@ struct FixedCase {
     const char* text;
 };
 
-TEST_F(NumberText, FixedText)
-{
+TEST_F(NumberText, FixedText) {
     const FixedCase cases[] = {
         {0.0, 6, 2, "0.00"},
         {-0.0, 6, 2, "0.00"},
@@ -65,15 +64,13 @@ TEST_F(NumberText, FixedText)
     }
 }
 
-TEST_F(NumberText, NonFiniteValues)
-{
+TEST_F(NumberText, NonFiniteValues) {
     EXPECT_EQ(FloatToStrF(std::numeric_limits<double>::infinity(), ffFixed, 6, 2), "INF");
     EXPECT_EQ(FloatToStrF(-std::numeric_limits<double>::infinity(), ffFixed, 6, 2), "-INF");
     EXPECT_EQ(FloatToStrF(std::numeric_limits<double>::quiet_NaN(), ffFixed, 6, 2), "NAN");
 }
 
-TEST_F(NumberText, IntegerText)
-{
+TEST_F(NumberText, IntegerText) {
     const std::pair<std::int32_t, const char*> cases[] = {
         {0, "0"},
         {38, "38"},
@@ -85,8 +82,7 @@ TEST_F(NumberText, IntegerText)
         EXPECT_EQ(IntToStr(value), text);
 }
 
-TEST_F(NumberText, SeparatorIsTheLocales)
-{
+TEST_F(NumberText, SeparatorIsTheLocales) {
     EXPECT_EQ(DecimalSeparator(), ".");
     SetDecimalSeparator(",");
     EXPECT_EQ(FloatToStrF(3.52, ffFixed, 6, 2), "3,52");
@@ -96,14 +92,11 @@ TEST_F(NumberText, SeparatorIsTheLocales)
     EXPECT_EQ(IntToStr(-1234), "-1234");
 }
 
-TEST_F(NumberText, SeparatorIsOneCharacter)
-{
+TEST_F(NumberText, SeparatorIsOneCharacter) {
     const std::pair<const char*, const char*> cases[] = {
         {"\u066B", "3\u066B52"}, // Arabic decimal separator, two bytes
         {"\u2396", "3\u239652"}, // three bytes
-        {"\U0001D105", "3\U0001D10552"},
-        {",.", "3,52"},
-        {"", "3.52"},
+        {"\U0001D105", "3\U0001D10552"}, {",.", "3,52"}, {"", "3.52"},
     };
     for (const auto& [separator, text] : cases) {
         SetDecimalSeparator(separator);

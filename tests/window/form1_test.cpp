@@ -1,0 +1,333 @@
+#include "toolkit/application.h"
+#include "window/Vovarazoruruzudevi.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+// The form over a clock the test moves, shown and active like a new window.
+class Form1Test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    }
+
+    QWidget* window() const { return form.Widget(); }
+
+    template <class W = QWidget> W* widget(const char* name) const {
+        W* found = window()->findChild<W*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void click(const char* button, std::int64_t afterMs = 0) {
+        now += afterMs;
+        QTest::mouseClick(widget<QPushButton>(button), Qt::LeftButton);
+    }
+
+    // Starts the measurement, then one press of "Ereignis" per gap.
+    void record(std::initializer_list<std::int64_t> gapsMs) {
+        click("Button_Ereignis");
+        for (auto gap : gapsMs)
+            click("Button_Ereignis", gap);
+    }
+
+    QString memo() const { return widget<QPlainTextEdit>("Memo_anzeige")->toPlainText(); }
+    QString text(const char* edit) const { return widget<QLineEdit>(edit)->text(); }
+    QString focused() const { return QApplication::focusWidget()->objectName(); }
+
+    std::int64_t now = 5'000'000;
+    TForm1 form{[this] { return now; }};
+};
+
+using Form1Design = Form1Test;
+
+struct ControlRow {
+    const char* name;
+    const char* kind;
+    QRect geometry;
+    const char* caption;
+    int fontPixels;
+    bool bold;
+};
+
+// The screen's text size: 96 pixels per inch unless the test run sets another.
+double expectedScale() {
+    const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
+    return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
+int device(int designPixels) {
+    return static_cast<int>(std::lround(designPixels * expectedScale()));
+}
+
+TEST_F(Form1Design, ControlsAsDesigned) {
+    const ControlRow rows[] = {
+        {"Button_Ereignis", "QPushButton", {32, 24, 169, 57}, "Ereignis", 11, false},
+        {"Button_ende", "QPushButton", {520, 384, 145, 49}, "ENDE", 11, false},
+        {"Memo_anzeige", "QPlainTextEdit", {400, 16, 281, 345}, "", 11, false},
+        {"Edit_mw", "QLineEdit", {160, 120, 169, 28}, "", 16, false},
+        {"Button_stabw", "QPushButton", {40, 160, 169, 33}, "Statistik", 19, false},
+        {"Edit_stabw", "QLineEdit", {160, 208, 169, 28}, "", 16, true},
+        {"Edit_min", "QLineEdit", {160, 248, 169, 28}, "", 16, true},
+        {"Edit_max", "QLineEdit", {160, 288, 169, 28}, "", 16, true},
+        {"Button1", "QPushButton", {40, 336, 177, 33}, "Tabelle", 19, false},
+        {"Label1", "QLabel", {40, 120, 89, 24}, "Mittelwert", 19, true},
+        {"Label2", "QLabel", {40, 216, 112, 20}, "Standardabw.", 16, true},
+        {"Label3", "QLabel", {40, 256, 71, 20}, "Minimum", 16, true},
+        {"Label4", "QLabel", {40, 296, 75, 20}, "Maximum", 16, true},
+    };
+    const qreal ratio = window()->devicePixelRatioF();
+    const auto onScreen = [ratio](int logical) {
+        return static_cast<int>(std::lround(logical * ratio));
+    };
+
+    EXPECT_EQ(window()->windowTitle(), "Form1");
+    EXPECT_EQ(onScreen(window()->width()), device(688));
+    EXPECT_EQ(onScreen(window()->height()), device(446));
+    EXPECT_EQ(window()->palette().color(QPalette::Window),
+              window()->palette().color(QPalette::Button));
+
+    QStringList names;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget* w = widget(row.name);
+        ASSERT_NE(w, nullptr);
+        names << w->objectName();
+        EXPECT_STREQ(w->metaObject()->className(), row.kind);
+        EXPECT_EQ(onScreen(w->x()), device(row.geometry.x()));
+        EXPECT_EQ(onScreen(w->y()), device(row.geometry.y()));
+        const QFontInfo font(w->font());
+        EXPECT_EQ(onScreen(font.pixelSize()), device(row.fontPixels));
+        EXPECT_EQ(font.bold(), row.bold);
+        EXPECT_EQ(font.family(), "Liberation Sans");
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            // Labels take the width of their caption, and never clip it.
+            EXPECT_EQ(label->text(), row.caption);
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_LE(label->geometry().right(),
+                      widget(label->buddy()->objectName().toUtf8())->x());
+            continue;
+        }
+        EXPECT_EQ(onScreen(w->width()), device(row.geometry.width()));
+        EXPECT_EQ(onScreen(w->height()), device(row.geometry.height()));
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_EQ(button->text(), row.caption);
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width());
+        }
+    }
+    QStringList children;
+    for (QWidget* child : window()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        children << child->objectName();
+    EXPECT_EQ(children, names);
+}
+
+TEST_F(Form1Test, LabelsNameTheirFields) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Edit_mw", "Mittelwert"}, {"Edit_stabw", "Standardabw."},  {"Edit_min", "Minimum"},
+        {"Edit_max", "Maximum"},   {"Button_Ereignis", "Ereignis"},
+    };
+    for (const auto& [name, accessibleName] : pairs) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget(name));
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), accessibleName) << name;
+    }
+}
+
+TEST_F(Form1Test, StartsEmptyWithTheFocusOnEreignis) {
+    EXPECT_EQ(focused(), "Button_Ereignis");
+    EXPECT_EQ(memo(), "");
+    for (const char* edit : {"Edit_mw", "Edit_stabw", "Edit_min", "Edit_max"})
+        EXPECT_EQ(text(edit), "") << edit;
+}
+
+TEST_F(Form1Test, TabWalksTheDesignedOrder) {
+    const QStringList order = {"Button_ende",  "Memo_anzeige", "Edit_mw",
+                               "Button_stabw", "Edit_stabw",   "Edit_min",
+                               "Edit_max",     "Button1",      "Button_Ereignis"};
+    QStringList visited;
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << focused();
+    }
+    EXPECT_EQ(visited, order);
+    EXPECT_EQ(memo(), "") << "Tab in the memo moves on, it types nothing";
+}
+
+TEST_F(Form1Test, SpaceAndEnterPressTheFocusedButton) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(memo(), "") << "the first press only starts";
+    now += 1500;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    now += 2500;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    now += 1000;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(memo(), "Abstand: 1.50 s\nAbstand: 2.50 s\nAbstand: 1.00 s");
+    EXPECT_EQ(text("Edit_mw"), "1.67");
+}
+
+TEST_F(Form1Test, EreignisShowsEachGapAndTheMean) {
+    click("Button_Ereignis");
+    EXPECT_EQ(memo(), "");
+    EXPECT_EQ(text("Edit_mw"), "");
+    const std::tuple<std::int64_t, const char*, const char*> presses[] = {
+        {2000, "Abstand: 2.00 s", "2.00"}, {4000, "Abstand: 4.00 s", "3.00"},
+        {9000, "Abstand: 9.00 s", "5.00"}, {3517, "Abstand: 3.52 s", "4.63"},
+        {0, "Abstand: 0.00 s", "3.70"},
+    };
+    QStringList lines;
+    for (const auto& [gapMs, line, mean] : presses) {
+        click("Button_Ereignis", gapMs);
+        lines << line;
+        EXPECT_EQ(memo(), lines.join('\n'));
+        EXPECT_EQ(text("Edit_mw"), mean);
+    }
+}
+
+TEST_F(Form1Test, TabelleReplacesTheMemo) {
+    record({1000, 2600, 40'000});
+    click("Button1");
+    click("Button1");
+    const QStringList lines = memo().split('\n');
+    ASSERT_EQ(lines.size(), 20);
+    EXPECT_EQ(lines[0], "Intervall 0 .. 2 s :1");
+    EXPECT_EQ(lines[1], "Intervall 2 .. 4 s :1");
+    EXPECT_EQ(lines[18], "Intervall 36 .. 38 s :0");
+    EXPECT_EQ(lines[19], "Intervall 38 .. maximum s :1");
+    click("Button_Ereignis", 1000);
+    EXPECT_TRUE(memo().endsWith("Intervall 38 .. maximum s :1\nAbstand: 1.00 s"));
+    click("Button1");
+    EXPECT_EQ(memo().split('\n').size(), 20);
+    EXPECT_TRUE(memo().startsWith("Intervall 0 .. 2 s :2\n"));
+}
+
+TEST_F(Form1Test, TabelleBeforeAnyEvent) {
+    click("Button1");
+    const QStringList lines = memo().split('\n');
+    ASSERT_EQ(lines.size(), 20);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.endsWith(" s :0")) << line.toStdString();
+}
+
+TEST_F(Form1Test, StatistikFillsOnlyItsThreeFields) {
+    record({2000, 4000, 9000});
+    const QString memoBefore = memo();
+    click("Button_stabw");
+    EXPECT_EQ(text("Edit_stabw"), "3.61");
+    EXPECT_EQ(text("Edit_min"), "2.00");
+    EXPECT_EQ(text("Edit_max"), "9.00");
+    EXPECT_EQ(text("Edit_mw"), "5.00");
+    EXPECT_EQ(memo(), memoBefore);
+}
+
+TEST_F(Form1Test, StatistikWithFewGaps) {
+    click("Button_stabw");
+    for (const char* edit : {"Edit_stabw", "Edit_min", "Edit_max"})
+        EXPECT_EQ(text(edit), "") << edit;
+    record({3517});
+    click("Button_stabw");
+    EXPECT_EQ(text("Edit_stabw"), "");
+    EXPECT_EQ(text("Edit_min"), "3.52");
+    EXPECT_EQ(text("Edit_max"), "3.52");
+}
+
+// Whatever a user types stays until the program replaces it and changes no result.
+TEST_F(Form1Test, TypingChangesNoResult) {
+    click("Button_Ereignis");
+    QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "Notiz");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::mouseClick(widget("Edit_mw"), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "999");
+    QTest::mouseClick(widget("Edit_min"), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "-1");
+    EXPECT_EQ(text("Edit_min"), "-1");
+
+    click("Button_Ereignis", 2000);
+    QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), " mehr");
+    click("Button_Ereignis", 4000);
+    EXPECT_EQ(memo(), "Notiz\nAbstand: 2.00 s mehr\nAbstand: 4.00 s");
+    EXPECT_EQ(text("Edit_mw"), "3.00");
+    click("Button_stabw");
+    EXPECT_EQ(text("Edit_min"), "2.00");
+    EXPECT_EQ(text("Edit_stabw"), "1.41");
+}
+
+TEST_F(Form1Test, NewestLineStaysInView) {
+    click("Button_Ereignis");
+    for (int i = 0; i < 300; ++i)
+        click("Button_Ereignis", 1000);
+    const auto* memoWidget = widget<QPlainTextEdit>("Memo_anzeige");
+    const QScrollBar* scrollBar = memoWidget->verticalScrollBar();
+    EXPECT_GT(scrollBar->maximum(), 0);
+    EXPECT_EQ(scrollBar->value(), scrollBar->maximum());
+    EXPECT_FALSE(scrollBar->isVisible());
+}
+
+TEST_F(Form1Test, LocaleChangeSwitchesTheSeparator) {
+    record({1500});
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &change);
+    click("Button_Ereignis", 2250);
+    EXPECT_EQ(memo(), "Abstand: 1.50 s\nAbstand: 2,25 s");
+    EXPECT_EQ(text("Edit_mw"), "1,88");
+    qputenv("LC_ALL", "C.UTF-8");
+    QCoreApplication::sendEvent(qApp, &change);
+    click("Button_stabw");
+    EXPECT_EQ(text("Edit_max"), "2.25");
+}
+
+// Runs the event loop until it ends, or fails after a generous while.
+int runEventLoop() {
+    QTimer::singleShot(10'000, [] { QCoreApplication::exit(-1); });
+    return QApplication::exec();
+}
+
+TEST_F(Form1Test, EndeEndsTheEventLoop) {
+    QTimer::singleShot(0, [this] { click("Button_ende"); });
+    EXPECT_EQ(runEventLoop(), 0);
+}
+
+TEST_F(Form1Test, ClosingTheWindowEndsTheEventLoop) {
+    QTimer::singleShot(0, [this] { window()->close(); });
+    EXPECT_EQ(runEventLoop(), 0);
+}
+
+// The tests own the QApplication, so that it ends before the program's statics.
+class QtEnvironment : public ::testing::Environment {
+    void SetUp() override {
+        application = std::make_unique<QApplication>(argc, argv);
+        Application.Initialize();
+    }
+    void TearDown() override { application.reset(); }
+
+    int argc = 1;
+    char name[13] = "window_tests";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> application;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+    return RUN_ALL_TESTS();
+}

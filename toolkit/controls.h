@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string_view>
+
+class QPlainTextEdit;
+class QLineEdit;
+class QWidget;
+
+// A control on a form. The form's window owns the widget.
+class TControl {
+  public:
+    explicit TControl(QWidget* widget) : widget_(widget) {}
+    virtual ~TControl() = default;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    QWidget* Widget() const { return widget_; }
+
+  private:
+    QWidget* widget_;
+};
+
+class TButton : public TControl {
+    using TControl::TControl;
+};
+
+class TLabel : public TControl {
+    using TControl::TControl;
+};
+
+class TEdit : public TControl {
+  public:
+    explicit TEdit(QLineEdit* edit);
+    void SetText(std::string_view text);
+};
+
+// The lines of a memo.
+class TStrings {
+  public:
+    explicit TStrings(QPlainTextEdit* editor) : editor_(editor) {}
+    // Appends a line after whatever the memo holds and scrolls it into view.
+    void Add(std::string_view line);
+
+  private:
+    QPlainTextEdit* editor_;
+};
+
+class TMemo : public TControl {
+  public:
+    explicit TMemo(QPlainTextEdit* editor);
+    void Clear();
+
+    TStrings Lines;
+};

@@ -1,0 +1,137 @@
+#include "toolkit/form.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The design's font is not installed here: take a metric-compatible face of
+// similar width, or the system's sans-serif face when that is missing too.
+void substituteFonts(std::string_view name) {
+    QFont::insertSubstitutions(fromUtf8(name), {"Liberation Sans", "Sans Serif"});
+}
+
+QFont toQFont(const TFont& font) {
+    QFont qfont(fromUtf8(font.name));
+    qfont.setStyleHint(QFont::SansSerif);
+    qfont.setPixelSize(-font.height);
+    qfont.setBold(font.bold);
+    return qfont;
+}
+
+QWidget* createWidget(TControlKind kind, QString caption, QWidget* parent) {
+    switch (kind) {
+    case TControlKind::Button: {
+        auto* button = new QPushButton(caption, parent);
+        // Enter presses the focused button, as Space does; Qt does this only in dialogs.
+        button->setAutoDefault(true);
+        return button;
+    }
+    case TControlKind::Label: {
+        auto* label = new QLabel(caption, parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case TControlKind::Edit:
+        return new QLineEdit(caption, parent);
+    case TControlKind::Memo: {
+        auto* memo = new QPlainTextEdit(caption, parent);
+        memo->setWordWrapMode(QTextOption::WordWrap);
+        memo->setTabChangesFocus(true);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return memo;
+    }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TControl> wrap(TControlKind kind, QWidget* widget) {
+    switch (kind) {
+    case TControlKind::Button:
+        return std::make_unique<TButton>(widget);
+    case TControlKind::Label:
+        return std::make_unique<TLabel>(widget);
+    case TControlKind::Edit:
+        return std::make_unique<TEdit>(static_cast<QLineEdit*>(widget));
+    case TControlKind::Memo:
+        return std::make_unique<TMemo>(static_cast<QPlainTextEdit*>(widget));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TForm::TForm(std::string_view caption, int clientWidth, int clientHeight, const TFont& font)
+    : window_(std::make_unique<QWidget>()) {
+    // Sizes are in Qt's device-independent pixels at 96 per inch, which Qt
+    // scales to the screen's text size.
+    substituteFonts(font.name);
+    window_->setWindowTitle(fromUtf8(caption));
+    window_->resize(clientWidth, clientHeight);
+    window_->setFont(toQFont(font));
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    window_->setPalette(palette);
+    window_->setAutoFillBackground(true);
+}
+
+TForm::~TForm() = default;
+
+void TForm::Place(const TControlDesign<TForm>& design) {
+    QWidget* widget = createWidget(design.kind, fromUtf8(design.caption), window_.get());
+    widget->setObjectName(fromUtf8(design.name));
+    widget->setGeometry(design.left, design.top, design.width, design.height);
+    if (design.font)
+        widget->setFont(toQFont(*design.font));
+    // Labels size themselves to their caption, so that no font clips it.
+    if (design.kind == TControlKind::Label)
+        widget->adjustSize();
+    if (design.onClick) {
+        QObject::connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, widget,
+                         [this, onClick = design.onClick] { (this->*onClick)(); });
+    }
+    components_.push_back(
+        {design.name, design.tabOrder, design.focusControl, wrap(design.kind, widget)});
+}
+
+// Links the labels to the controls they name, then the tab order; both may
+// refer to controls further down the design.
+void TForm::Arrange() {
+    std::vector<QWidget*> order;
+    for (const auto& component : components_) {
+        if (!component.focusControl.empty()) {
+            static_cast<QLabel*>(component.control->Widget())
+                ->setBuddy(Find(component.focusControl)->Widget());
+        }
+        if (component.tabOrder != NoTabStop) {
+            order.resize(std::max<std::size_t>(order.size(), component.tabOrder + 1));
+            order[component.tabOrder] = component.control->Widget();
+        }
+    }
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    // The first control in tab order has the focus when the window opens.
+    if (!order.empty())
+        order.front()->setFocus();
+}
+
+TControl* TForm::Find(std::string_view name) const {
+    const auto found = std::find_if(components_.begin(), components_.end(),
+                                    [name](const Component& c) { return c.name == name; });
+    return found == components_.end() ? nullptr : found->control.get();
+}
+
+void TForm::Show() {
+    window_->show();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "measurement/messung.h"
+#include "toolkit/clock.h"
+#include "toolkit/form.h"
+
+class TForm1 : public TForm {
+  public:
+    explicit TForm1(TMessung::TUhr uhr = BootClockMilliseconds);
+
+    TButton* Button_Ereignis;
+    TButton* Button_ende;
+    TMemo* Memo_anzeige;
+    TLabel* Label1;
+    TEdit* Edit_mw;
+    TButton* Button_stabw;
+    TEdit* Edit_stabw;
+    TLabel* Label2;
+    TEdit* Edit_min;
+    TLabel* Label3;
+    TEdit* Edit_max;
+    TLabel* Label4;
+    TButton* Button1;
+
+    void Button_EreignisClick();
+    void Button_endeClick();
+    void Button_stabwClick();
+    void Button1Click();
+
+  private:
+    TMessung messung;
+};
+
+extern TForm1* Form1;
