@@ -13,7 +13,8 @@
 namespace {
 
 // Gaps as the program sees them: whole milliseconds, mostly under a minute.
-std::vector<double> gaps() {
+std::vector<double> gaps()
+{
     std::mt19937_64 random{42};
     std::uniform_int_distribution<std::int64_t> millis(0, 60'000);
     std::vector<double> values(4096);
@@ -22,7 +23,8 @@ std::vector<double> gaps() {
     return values;
 }
 
-void BM_FloatToStrF(benchmark::State& state) {
+void BM_FloatToStrF(benchmark::State& state)
+{
     const auto values = gaps();
     std::size_t i = 0;
     for (auto _ : state)
@@ -30,7 +32,8 @@ void BM_FloatToStrF(benchmark::State& state) {
 }
 BENCHMARK(BM_FloatToStrF);
 
-void BM_snprintf(benchmark::State& state) {
+void BM_snprintf(benchmark::State& state)
+{
     const auto values = gaps();
     std::size_t i = 0;
     char text[64];
@@ -41,7 +44,8 @@ void BM_snprintf(benchmark::State& state) {
 }
 BENCHMARK(BM_snprintf);
 
-void BM_to_chars(benchmark::State& state) {
+void BM_to_chars(benchmark::State& state)
+{
     const auto values = gaps();
     std::size_t i = 0;
     char text[64];
@@ -54,7 +58,8 @@ void BM_to_chars(benchmark::State& state) {
 }
 BENCHMARK(BM_to_chars);
 
-void BM_Ereignis(benchmark::State& state) {
+void BM_Ereignis(benchmark::State& state)
+{
     std::int64_t now = 0;
     TMessung messung([&now] { return now += 3517; });
     for (auto _ : state)
@@ -64,7 +69,8 @@ BENCHMARK(BM_Ereignis);
 
 constexpr std::int64_t ManyGaps = 10'000'000;
 
-void BM_Statistik(benchmark::State& state) {
+void BM_Statistik(benchmark::State& state)
+{
     std::mt19937_64 random{7};
     std::uniform_int_distribution<std::int64_t> millis(0, 60'000);
     std::int64_t now = 0;
@@ -79,7 +85,8 @@ void BM_Statistik(benchmark::State& state) {
 }
 BENCHMARK(BM_Statistik)->Unit(benchmark::kMillisecond);
 
-void BM_TwoPassLoop(benchmark::State& state) {
+void BM_TwoPassLoop(benchmark::State& state)
+{
     std::mt19937_64 random{7};
     std::uniform_int_distribution<std::int64_t> millis(0, 60'000);
     std::vector<double> values(ManyGaps);

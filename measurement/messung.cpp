@@ -10,7 +10,8 @@ namespace {
 // Index of the two-second class of a gap: its whole seconds rounded half to
 // even, two per class, everything from 38 s on in the last one. Negative gaps
 // (only a fake clock going back gives them) count in the first class.
-std::size_t klasse(double sekunden) {
+std::size_t klasse(double sekunden)
+{
     const std::int64_t k = std::llrint(sekunden) / 2;
     if (k < 0)
         return 0;
@@ -20,9 +21,13 @@ std::size_t klasse(double sekunden) {
 
 } // namespace
 
-TMessung::TMessung(TUhr uhr) : uhr_(std::move(uhr)) {}
+TMessung::TMessung(TUhr uhr)
+    : uhr_(std::move(uhr))
+{
+}
 
-std::optional<TEreignisTexte> TMessung::Ereignis() {
+std::optional<TEreignisTexte> TMessung::Ereignis()
+{
     // One reading ends this gap and starts the next, so no time is lost between them.
     const std::int64_t jetzt = uhr_();
     if (!gestartet_) {

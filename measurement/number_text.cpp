@@ -15,7 +15,8 @@ struct Separator {
 Separator separator;
 
 // Length of the UTF-8 sequence that starts with lead, 1 for a stray byte.
-std::size_t utf8Length(unsigned char lead) {
+std::size_t utf8Length(unsigned char lead)
+{
     if (lead >= 0xF0 && lead <= 0xF7)
         return 4;
     if (lead >= 0xE0)
@@ -34,7 +35,8 @@ struct Digits {
 };
 
 // Exact 18-digit expansion of |value|, rounded to nearest with ties to even.
-Digits expand(double value) {
+Digits expand(double value)
+{
     // "d.ddddddddddddddddde+XXX"
     std::array<char, 32> text;
     const auto end = std::to_chars(text.data(), text.data() + text.size(), std::fabs(value),
@@ -54,7 +56,8 @@ Digits expand(double value) {
 
 // Keeps `keep` leading digits, rounding half away from zero on the next one,
 // and drops trailing zeros. A negative `keep` leaves no digit.
-void roundTo(Digits& d, int keep) {
+void roundTo(Digits& d, int keep)
+{
     if (keep < 0) {
         d.count = 0;
         return;
@@ -79,11 +82,13 @@ void roundTo(Digits& d, int keep) {
         --d.count;
 }
 
-char* appendSeparator(char* out) {
+char* appendSeparator(char* out)
+{
     return std::copy_n(separator.bytes.data(), separator.size, out);
 }
 
-char* writeScientific(char* out, const Digits& d) {
+char* writeScientific(char* out, const Digits& d)
+{
     *out++ = d.digit[0];
     if (d.count > 1) {
         out = appendSeparator(out);
@@ -94,7 +99,8 @@ char* writeScientific(char* out, const Digits& d) {
     return std::to_chars(out, out + 4, d.exponent - 1).ptr;
 }
 
-char* writeFixed(char* out, const Digits& d, int decimals) {
+char* writeFixed(char* out, const Digits& d, int decimals)
+{
     const auto digitAt = [&d](int position) {
         return position >= 0 && position < d.count ? d.digit[position] : '0';
     };
@@ -112,11 +118,13 @@ char* writeFixed(char* out, const Digits& d, int decimals) {
 
 } // namespace
 
-std::string IntToStr(std::int32_t value) {
+std::string IntToStr(std::int32_t value)
+{
     return std::to_string(value);
 }
 
-std::string FloatToStrF(double value, TFloatFormat, int precision, int digits) {
+std::string FloatToStrF(double value, TFloatFormat, int precision, int digits)
+{
     if (std::isnan(value))
         return "NAN";
     if (std::isinf(value))
@@ -142,7 +150,8 @@ std::string FloatToStrF(double value, TFloatFormat, int precision, int digits) {
     return std::string(text.data(), out);
 }
 
-void SetDecimalSeparator(std::string_view text) {
+void SetDecimalSeparator(std::string_view text)
+{
     if (text.empty()) {
         separator = Separator{};
         return;
@@ -151,6 +160,7 @@ void SetDecimalSeparator(std::string_view text) {
     std::copy_n(text.data(), separator.size, separator.bytes.data());
 }
 
-std::string DecimalSeparator() {
+std::string DecimalSeparator()
+{
     return std::string(separator.bytes.data(), separator.size);
 }

@@ -14,7 +14,8 @@ struct Streuung {
 
 // One pass over a non-empty gap list. Kept apart from the text formatting so
 // that the compiler holds the running values in registers.
-Streuung streuung(const std::deque<TMesswert>& messwerte, double mittelwert) {
+Streuung streuung(const std::deque<TMesswert>& messwerte, double mittelwert)
+{
     Streuung s{messwerte.front().wert, messwerte.front().wert, 0};
     for (const TMesswert& m : messwerte) {
         const double wert = m.wert;
@@ -26,13 +27,15 @@ Streuung streuung(const std::deque<TMesswert>& messwerte, double mittelwert) {
     return s;
 }
 
-std::string text(double wert) {
+std::string text(double wert)
+{
     return FloatToStrF(wert, ffFixed, 6, 2);
 }
 
 } // namespace
 
-TStatistikTexte TMessung::Statistik() const {
+TStatistikTexte TMessung::Statistik() const
+{
     if (messwerte_.empty())
         return {};
     const Streuung s = streuung(messwerte_, mittelwert_);

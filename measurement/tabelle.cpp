@@ -2,7 +2,8 @@
 
 #include "measurement/number_text.h"
 
-std::vector<std::string> TMessung::Tabelle() const {
+std::vector<std::string> TMessung::Tabelle() const
+{
     std::vector<std::string> zeilen;
     zeilen.reserve(Klassen);
     for (std::int32_t j = 1; j < std::int32_t{Klassen}; ++j) {

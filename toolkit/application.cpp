@@ -14,7 +14,8 @@ namespace {
 
 // The user's locale for numbers, read afresh each time: QLocale::system()
 // keeps the one Qt saw at start.
-QLocale numberLocale() {
+QLocale numberLocale()
+{
     for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
         const QString name = qEnvironmentVariable(variable);
         if (!name.isEmpty())
@@ -23,14 +24,16 @@ QLocale numberLocale() {
     return QLocale::c();
 }
 
-void readDecimalSeparator() {
+void readDecimalSeparator()
+{
     SetDecimalSeparator(numberLocale().decimalPoint().toStdString());
 }
 
 class LocaleWatcher : public QObject {
   public:
     using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
         if (watched == qApp && event->type() == QEvent::LocaleChange)
             readDecimalSeparator();
         return false;
@@ -40,7 +43,8 @@ class LocaleWatcher : public QObject {
 // Qt explains a missing display over several lines and then aborts; say it in one.
 QStringList startupMessages;
 
-void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
     if (type != QtFatalMsg) {
         startupMessages << qFormatLogMessage(type, context, text);
         return;
@@ -57,7 +61,8 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 TApplication::TApplication() = default;
 TApplication::~TApplication() = default;
 
-void TApplication::Initialize() {
+void TApplication::Initialize()
+{
     if (!QCoreApplication::instance()) {
         // The program takes no arguments; Qt's own are not passed on either.
         static int argc = 1;
@@ -73,7 +78,8 @@ void TApplication::Initialize() {
     qApp->installEventFilter(new LocaleWatcher(qApp));
 }
 
-void TApplication::Run() {
+void TApplication::Run()
+{
     if (!forms_.empty())
         forms_.front()->Show();
     QApplication::exec();
@@ -81,6 +87,7 @@ void TApplication::Run() {
     platform_.reset();
 }
 
-void TApplication::Terminate() {
+void TApplication::Terminate()
+{
     QCoreApplication::quit();
 }

@@ -7,19 +7,25 @@
 
 namespace {
 
-QString fromUtf8(std::string_view text) {
+QString fromUtf8(std::string_view text)
+{
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
 
-TEdit::TEdit(QLineEdit* edit) : TControl(edit) {}
+TEdit::TEdit(QLineEdit* edit)
+    : TControl(edit)
+{
+}
 
-void TEdit::SetText(std::string_view text) {
+void TEdit::SetText(std::string_view text)
+{
     static_cast<QLineEdit*>(Widget())->setText(fromUtf8(text));
 }
 
-void TStrings::Add(std::string_view line) {
+void TStrings::Add(std::string_view line)
+{
     QTextCursor cursor(editor_->document());
     cursor.movePosition(QTextCursor::End);
     // An empty last line (an empty memo, or typed text ending in a line break) takes the line.
@@ -30,8 +36,13 @@ void TStrings::Add(std::string_view line) {
     scrollBar->setValue(scrollBar->maximum());
 }
 
-TMemo::TMemo(QPlainTextEdit* editor) : TControl(editor), Lines(editor) {}
+TMemo::TMemo(QPlainTextEdit* editor)
+    : TControl(editor),
+      Lines(editor)
+{
+}
 
-void TMemo::Clear() {
+void TMemo::Clear()
+{
     static_cast<QPlainTextEdit*>(Widget())->clear();
 }

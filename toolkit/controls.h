@@ -9,7 +9,10 @@ class QWidget;
 // A control on a form. The form's window owns the widget.
 class TControl {
   public:
-    explicit TControl(QWidget* widget) : widget_(widget) {}
+    explicit TControl(QWidget* widget)
+        : widget_(widget)
+    {
+    }
     virtual ~TControl() = default;
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
@@ -37,7 +40,10 @@ class TEdit : public TControl {
 // The lines of a memo.
 class TStrings {
   public:
-    explicit TStrings(QPlainTextEdit* editor) : editor_(editor) {}
+    explicit TStrings(QPlainTextEdit* editor)
+        : editor_(editor)
+    {
+    }
     // Appends a line after whatever the memo holds and scrolls it into view.
     void Add(std::string_view line);
 

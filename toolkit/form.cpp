@@ -11,17 +11,20 @@
 
 namespace {
 
-QString fromUtf8(std::string_view text) {
+QString fromUtf8(std::string_view text)
+{
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The design's font is not installed here: take a metric-compatible face of
 // similar width, or the system's sans-serif face when that is missing too.
-void substituteFonts(std::string_view name) {
+void substituteFonts(std::string_view name)
+{
     QFont::insertSubstitutions(fromUtf8(name), {"Liberation Sans", "Sans Serif"});
 }
 
-QFont toQFont(const TFont& font) {
+QFont toQFont(const TFont& font)
+{
     QFont qfont(fromUtf8(font.name));
     qfont.setStyleHint(QFont::SansSerif);
     qfont.setPixelSize(-font.height);
@@ -29,7 +32,8 @@ QFont toQFont(const TFont& font) {
     return qfont;
 }
 
-QWidget* createWidget(TControlKind kind, QString caption, QWidget* parent) {
+QWidget* createWidget(TControlKind kind, QString caption, QWidget* parent)
+{
     switch (kind) {
     case TControlKind::Button: {
         auto* button = new QPushButton(caption, parent);
@@ -56,7 +60,8 @@ QWidget* createWidget(TControlKind kind, QString caption, QWidget* parent) {
     return nullptr;
 }
 
-std::unique_ptr<TControl> wrap(TControlKind kind, QWidget* widget) {
+std::unique_ptr<TControl> wrap(TControlKind kind, QWidget* widget)
+{
     switch (kind) {
     case TControlKind::Button:
         return std::make_unique<TButton>(widget);
@@ -73,7 +78,8 @@ std::unique_ptr<TControl> wrap(TControlKind kind, QWidget* widget) {
 } // namespace
 
 TForm::TForm(std::string_view caption, int clientWidth, int clientHeight, const TFont& font)
-    : window_(std::make_unique<QWidget>()) {
+    : window_(std::make_unique<QWidget>())
+{
     // Sizes are in Qt's device-independent pixels at 96 per inch, which Qt
     // scales to the screen's text size.
     substituteFonts(font.name);
@@ -88,7 +94,8 @@ TForm::TForm(std::string_view caption, int clientWidth, int clientHeight, const 
 
 TForm::~TForm() = default;
 
-void TForm::Place(const TControlDesign<TForm>& design) {
+void TForm::Place(const TControlDesign<TForm>& design)
+{
     QWidget* widget = createWidget(design.kind, fromUtf8(design.caption), window_.get());
     widget->setObjectName(fromUtf8(design.name));
     widget->setGeometry(design.left, design.top, design.width, design.height);
@@ -107,7 +114,8 @@ void TForm::Place(const TControlDesign<TForm>& design) {
 
 // Links the labels to the controls they name, then the tab order; both may
 // refer to controls further down the design.
-void TForm::Arrange() {
+void TForm::Arrange()
+{
     std::vector<QWidget*> order;
     for (const auto& component : components_) {
         if (!component.focusControl.empty()) {
@@ -126,12 +134,14 @@ void TForm::Arrange() {
         order.front()->setFocus();
 }
 
-TControl* TForm::Find(std::string_view name) const {
+TControl* TForm::Find(std::string_view name) const
+{
     const auto found = std::find_if(components_.begin(), components_.end(),
                                     [name](const Component& c) { return c.name == name; });
     return found == components_.end() ? nullptr : found->control.get();
 }
 
-void TForm::Show() {
+void TForm::Show()
+{
     window_->show();
 }

@@ -65,7 +65,8 @@ class TForm {
   protected:
     template <class Form>
     explicit TForm(const TFormDesign<Form>& design)
-        : TForm(design.caption, design.clientWidth, design.clientHeight, design.font) {
+        : TForm(design.caption, design.clientWidth, design.clientHeight, design.font)
+    {
         for (const TControlDesign<Form>& c : design.controls) {
             Place({c.name, c.kind, c.left, c.top, c.width, c.height, c.caption, c.font, c.tabOrder,
                    static_cast<void (TForm::*)()>(c.onClick), c.focusControl});
@@ -74,7 +75,8 @@ class TForm {
     }
 
     // The control of the design with this name; null when there is none of type T.
-    template <class T> T* FindComponent(std::string_view name) const {
+    template <class T> T* FindComponent(std::string_view name) const
+    {
         return dynamic_cast<T*>(Find(name));
     }
 

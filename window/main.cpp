@@ -1,7 +1,8 @@
 #include "toolkit/application.h"
 #include "window/Vovarazoruruzudevi.h"
 
-int main() {
+int main()
+{
     Application.Initialize();
     Application.CreateForm(Form1);
     Application.Run();

@@ -11,7 +11,8 @@ namespace {
 using BigInt = std::vector<std::uint32_t>;
 constexpr std::uint64_t Base = 1'000'000'000;
 
-void multiply(BigInt& n, std::uint32_t factor) {
+void multiply(BigInt& n, std::uint32_t factor)
+{
     std::uint64_t carry = 0;
     for (auto& limb : n) {
         const std::uint64_t product = std::uint64_t{limb} * factor + carry;
@@ -22,7 +23,8 @@ void multiply(BigInt& n, std::uint32_t factor) {
         n.push_back(static_cast<std::uint32_t>(carry));
 }
 
-std::string toDecimal(const BigInt& n) {
+std::string toDecimal(const BigInt& n)
+{
     std::string text = std::to_string(n.back());
     for (auto limb = n.rbegin() + 1; limb != n.rend(); ++limb) {
         const std::string part = std::to_string(*limb);
@@ -38,7 +40,8 @@ struct Exact {
     int exponent;
 };
 
-Exact exactDecimal(double value) {
+Exact exactDecimal(double value)
+{
     int binaryExponent = 0;
     const double fraction = std::frexp(std::fabs(value), &binaryExponent);
     auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64 - 11));
@@ -59,7 +62,8 @@ Exact exactDecimal(double value) {
 }
 
 // Adds one unit in the last place; returns true when it grew a digit (all nines).
-bool increment(std::string& digits) {
+bool increment(std::string& digits)
+{
     for (auto d = digits.rbegin(); d != digits.rend(); ++d) {
         if (*d != '9') {
             ++*d;
@@ -73,7 +77,8 @@ bool increment(std::string& digits) {
 
 } // namespace
 
-std::string referenceFixed(double value, int precision, int digits, const std::string& separator) {
+std::string referenceFixed(double value, int precision, int digits, const std::string& separator)
+{
     precision = std::clamp(precision, 2, 18);
     digits = std::clamp(digits, 0, 18);
     std::string kept;

@@ -8,12 +8,14 @@ namespace {
 // A measurement whose clock the test moves: press(ms) waits ms, then presses.
 class Messung : public ::testing::Test {
   protected:
-    std::optional<TEreignisTexte> press(std::int64_t waitMs) {
+    std::optional<TEreignisTexte> press(std::int64_t waitMs)
+    {
         now += waitMs;
         return messung.Ereignis();
     }
     // Starts the measurement and records one gap per entry.
-    void record(std::initializer_list<std::int64_t> gapsMs) {
+    void record(std::initializer_list<std::int64_t> gapsMs)
+    {
         press(0);
         for (auto gap : gapsMs)
             press(gap);
@@ -30,7 +32,8 @@ class Messung : public ::testing::Test {
     }};
 };
 
-TEST_F(Messung, FirstPressOnlyStarts) {
+TEST_F(Messung, FirstPressOnlyStarts)
+{
     EXPECT_FALSE(messung.gestartet());
     EXPECT_EQ(press(5000), std::nullopt);
     EXPECT_TRUE(messung.gestartet());
@@ -41,7 +44,8 @@ TEST_F(Messung, FirstPressOnlyStarts) {
     EXPECT_EQ(messung.intervalle(), (std::array<std::int32_t, 20>{}));
 }
 
-TEST_F(Messung, SecondPressRecordsTheGap) {
+TEST_F(Messung, SecondPressRecordsTheGap)
+{
     SetDecimalSeparator(",");
     press(0);
     const auto texte = press(3517);
@@ -55,7 +59,8 @@ TEST_F(Messung, SecondPressRecordsTheGap) {
 
 // Each gap is measured from the reading that ended the one before: one clock
 // reading per press, no time lost between presses.
-TEST_F(Messung, GapsFollowEachOtherWithoutLoss) {
+TEST_F(Messung, GapsFollowEachOtherWithoutLoss)
+{
     record({1234, 2345, 3456});
     EXPECT_EQ(clockReads, 4);
     EXPECT_DOUBLE_EQ(messung.summe(), 7.035);
@@ -65,7 +70,8 @@ TEST_F(Messung, GapsFollowEachOtherWithoutLoss) {
     EXPECT_EQ(messung.messwerte()[2].wert, 3.456);
 }
 
-TEST_F(Messung, MeanAfterEachGap) {
+TEST_F(Messung, MeanAfterEachGap)
+{
     press(0);
     EXPECT_EQ(press(2000)->mittelwert, "2.00");
     EXPECT_EQ(press(4000)->mittelwert, "3.00");
@@ -77,7 +83,8 @@ TEST_F(Messung, MeanAfterEachGap) {
 }
 
 // The mean keeps eight significant digits where the gaps keep six.
-TEST_F(Messung, MeanHasMorePrecision) {
+TEST_F(Messung, MeanHasMorePrecision)
+{
     record({12'345'678, 12'345'678});
     EXPECT_EQ(messung.Tabelle().back(), "Intervall 38 .. maximum s :2");
     EXPECT_EQ(messung.Statistik().minimum, "12345.70");
@@ -85,7 +92,8 @@ TEST_F(Messung, MeanHasMorePrecision) {
     EXPECT_EQ(press(12'345'678)->mittelwert, "12345.68");
 }
 
-TEST_F(Messung, ClassOfEachGap) {
+TEST_F(Messung, ClassOfEachGap)
+{
     const std::pair<std::int64_t, int> cases[] = {
         {0, 1},       {400, 1},     {1400, 1},    {1499, 1},     {1500, 2},        {2500, 2},
         {3499, 2},    {3500, 3},    {3517, 3},    {5500, 4},     {36'499, 19},     {37'400, 19},
@@ -105,7 +113,8 @@ TEST_F(Messung, ClassOfEachGap) {
     }
 }
 
-TEST_F(Messung, SameMillisecondIsAGapOfZero) {
+TEST_F(Messung, SameMillisecondIsAGapOfZero)
+{
     record({0, 4000});
     EXPECT_EQ(messung.messwerte()[0].wert, 0.0);
     EXPECT_EQ(counter(1), 1);
@@ -114,13 +123,15 @@ TEST_F(Messung, SameMillisecondIsAGapOfZero) {
 
 // A clock that goes back never reaches a real steady clock, but a gap of any
 // sign must stay inside the table.
-TEST_F(Messung, NegativeGapsCountInTheFirstClass) {
+TEST_F(Messung, NegativeGapsCountInTheFirstClass)
+{
     record({-1000, -2600, -100'000});
     EXPECT_EQ(counter(1), 3);
     EXPECT_EQ(messung.Statistik().minimum, "-100.00");
 }
 
-TEST_F(Messung, TableBeforeAnyGap) {
+TEST_F(Messung, TableBeforeAnyGap)
+{
     const auto zeilen = messung.Tabelle();
     ASSERT_EQ(zeilen.size(), 20u);
     EXPECT_EQ(zeilen[0], "Intervall 0 .. 2 s :0");
@@ -131,7 +142,8 @@ TEST_F(Messung, TableBeforeAnyGap) {
     EXPECT_EQ(messung.Tabelle(), zeilen);
 }
 
-TEST_F(Messung, TableAfterGaps) {
+TEST_F(Messung, TableAfterGaps)
+{
     record({400, 1000, 1400, 2600, 37'400, 38'000, 600'000});
     const auto zeilen = messung.Tabelle();
     ASSERT_EQ(zeilen.size(), 20u);
@@ -149,7 +161,8 @@ struct StatistikCase {
     TStatistikTexte texte;
 };
 
-TEST_F(Messung, Statistik) {
+TEST_F(Messung, Statistik)
+{
     const StatistikCase cases[] = {
         {"no gap", {}, {"", "", ""}},
         {"one gap", {3517}, {"", "3.52", "3.52"}},
@@ -175,7 +188,8 @@ TEST_F(Messung, Statistik) {
     }
 }
 
-TEST_F(Messung, StatistikUsesEveryGapSoFar) {
+TEST_F(Messung, StatistikUsesEveryGapSoFar)
+{
     record({2000, 4000});
     EXPECT_EQ(messung.Statistik().maximum, "4.00");
     press(9000);

@@ -12,7 +12,8 @@ namespace {
 
 class NumberTextAgainstReference : public ::testing::Test {
   protected:
-    void expectSame(double value, int precision, int digits) {
+    void expectSame(double value, int precision, int digits)
+    {
         ASSERT_EQ(FloatToStrF(value, ffFixed, precision, digits),
                   referenceFixed(value, precision, digits, DecimalSeparator()))
             << std::hexfloat << value << " precision " << precision << " digits " << digits;
@@ -23,7 +24,8 @@ class NumberTextAgainstReference : public ::testing::Test {
 
 // Gaps and their statistics: whole milliseconds up to a day, and any double
 // below a day, of either sign, at every precision.
-TEST_F(NumberTextAgainstReference, ValuesTheProgramFormats) {
+TEST_F(NumberTextAgainstReference, ValuesTheProgramFormats)
+{
     std::uniform_int_distribution<std::int64_t> millis(-86'400'000, 86'400'000);
     std::uniform_real_distribution<double> seconds(-86'400.0, 86'400.0);
     std::uniform_int_distribution<int> precision(2, 18);
@@ -34,7 +36,8 @@ TEST_F(NumberTextAgainstReference, ValuesTheProgramFormats) {
 }
 
 // Every magnitude, from random bit patterns, with any number of decimals.
-TEST_F(NumberTextAgainstReference, AnyFiniteDouble) {
+TEST_F(NumberTextAgainstReference, AnyFiniteDouble)
+{
     std::uniform_int_distribution<int> exponent(1023 - 70, 1023 + 70);
     std::uniform_int_distribution<int> precision(0, 20);
     std::uniform_int_distribution<int> digits(0, 18);
@@ -47,7 +50,8 @@ TEST_F(NumberTextAgainstReference, AnyFiniteDouble) {
 
 // Doubles whose exact expansion ends in a 5 just past the 18th digit, so that
 // the 18-digit rounding itself is a tie, and doubles next to the decimal halves.
-TEST_F(NumberTextAgainstReference, TiesAndNearTies) {
+TEST_F(NumberTextAgainstReference, TiesAndNearTies)
+{
     std::uniform_int_distribution<std::uint64_t> odd(1, std::uint64_t{1} << 40);
     std::uniform_int_distribution<int> scale(10, 62);
     std::uniform_int_distribution<int> precision(2, 18);
@@ -61,7 +65,8 @@ TEST_F(NumberTextAgainstReference, TiesAndNearTies) {
     }
 }
 
-TEST_F(NumberTextAgainstReference, WithAMultiByteSeparator) {
+TEST_F(NumberTextAgainstReference, WithAMultiByteSeparator)
+{
     SetDecimalSeparator("\u066B");
     std::uniform_real_distribution<double> seconds(0.0, 100.0);
     for (int i = 0; i < 10'000; ++i)

@@ -18,7 +18,8 @@ struct FixedCase {
     const char* text;
 };
 
-TEST_F(NumberText, FixedText) {
+TEST_F(NumberText, FixedText)
+{
     const FixedCase cases[] = {
         {0.0, 6, 2, "0.00"},
         {-0.0, 6, 2, "0.00"},
@@ -64,13 +65,15 @@ TEST_F(NumberText, FixedText) {
     }
 }
 
-TEST_F(NumberText, NonFiniteValues) {
+TEST_F(NumberText, NonFiniteValues)
+{
     EXPECT_EQ(FloatToStrF(std::numeric_limits<double>::infinity(), ffFixed, 6, 2), "INF");
     EXPECT_EQ(FloatToStrF(-std::numeric_limits<double>::infinity(), ffFixed, 6, 2), "-INF");
     EXPECT_EQ(FloatToStrF(std::numeric_limits<double>::quiet_NaN(), ffFixed, 6, 2), "NAN");
 }
 
-TEST_F(NumberText, IntegerText) {
+TEST_F(NumberText, IntegerText)
+{
     const std::pair<std::int32_t, const char*> cases[] = {
         {0, "0"},
         {38, "38"},
@@ -82,7 +85,8 @@ TEST_F(NumberText, IntegerText) {
         EXPECT_EQ(IntToStr(value), text);
 }
 
-TEST_F(NumberText, SeparatorIsTheLocales) {
+TEST_F(NumberText, SeparatorIsTheLocales)
+{
     EXPECT_EQ(DecimalSeparator(), ".");
     SetDecimalSeparator(",");
     EXPECT_EQ(FloatToStrF(3.52, ffFixed, 6, 2), "3,52");
@@ -92,7 +96,8 @@ TEST_F(NumberText, SeparatorIsTheLocales) {
     EXPECT_EQ(IntToStr(-1234), "-1234");
 }
 
-TEST_F(NumberText, SeparatorIsOneCharacter) {
+TEST_F(NumberText, SeparatorIsOneCharacter)
+{
     const std::pair<const char*, const char*> cases[] = {
         {"\u066B", "3\u066B52"}, // Arabic decimal separator, two bytes
         {"\u2396", "3\u239652"}, // three bytes

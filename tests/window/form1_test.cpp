@@ -21,26 +21,30 @@ namespace {
 // The form over a clock the test moves, shown and active like a new window.
 class Form1Test : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         form.Show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     }
 
     QWidget* window() const { return form.Widget(); }
 
-    template <class W = QWidget> W* widget(const char* name) const {
+    template <class W = QWidget> W* widget(const char* name) const
+    {
         W* found = window()->findChild<W*>(name);
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
 
-    void click(const char* button, std::int64_t afterMs = 0) {
+    void click(const char* button, std::int64_t afterMs = 0)
+    {
         now += afterMs;
         QTest::mouseClick(widget<QPushButton>(button), Qt::LeftButton);
     }
 
     // Starts the measurement, then one press of "Ereignis" per gap.
-    void record(std::initializer_list<std::int64_t> gapsMs) {
+    void record(std::initializer_list<std::int64_t> gapsMs)
+    {
         click("Button_Ereignis");
         for (auto gap : gapsMs)
             click("Button_Ereignis", gap);
@@ -66,16 +70,19 @@ struct ControlRow {
 };
 
 // The screen's text size: 96 pixels per inch unless the test run sets another.
-double expectedScale() {
+double expectedScale()
+{
     const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
     return dpi > 0 ? dpi / 96.0 : 1.0;
 }
 
-int device(int designPixels) {
+int device(int designPixels)
+{
     return static_cast<int>(std::lround(designPixels * expectedScale()));
 }
 
-TEST_F(Form1Design, ControlsAsDesigned) {
+TEST_F(Form1Design, ControlsAsDesigned)
+{
     const ControlRow rows[] = {
         {"Button_Ereignis", "QPushButton", {32, 24, 169, 57}, "Ereignis", 11, false},
         {"Button_ende", "QPushButton", {520, 384, 145, 49}, "ENDE", 11, false},
@@ -136,7 +143,8 @@ TEST_F(Form1Design, ControlsAsDesigned) {
     EXPECT_EQ(children, names);
 }
 
-TEST_F(Form1Test, LabelsNameTheirFields) {
+TEST_F(Form1Test, LabelsNameTheirFields)
+{
     const std::pair<const char*, const char*> pairs[] = {
         {"Edit_mw", "Mittelwert"}, {"Edit_stabw", "Standardabw."},  {"Edit_min", "Minimum"},
         {"Edit_max", "Maximum"},   {"Button_Ereignis", "Ereignis"},
@@ -148,14 +156,16 @@ TEST_F(Form1Test, LabelsNameTheirFields) {
     }
 }
 
-TEST_F(Form1Test, StartsEmptyWithTheFocusOnEreignis) {
+TEST_F(Form1Test, StartsEmptyWithTheFocusOnEreignis)
+{
     EXPECT_EQ(focused(), "Button_Ereignis");
     EXPECT_EQ(memo(), "");
     for (const char* edit : {"Edit_mw", "Edit_stabw", "Edit_min", "Edit_max"})
         EXPECT_EQ(text(edit), "") << edit;
 }
 
-TEST_F(Form1Test, TabWalksTheDesignedOrder) {
+TEST_F(Form1Test, TabWalksTheDesignedOrder)
+{
     const QStringList order = {"Button_ende",  "Memo_anzeige", "Edit_mw",
                                "Button_stabw", "Edit_stabw",   "Edit_min",
                                "Edit_max",     "Button1",      "Button_Ereignis"};
@@ -168,7 +178,8 @@ TEST_F(Form1Test, TabWalksTheDesignedOrder) {
     EXPECT_EQ(memo(), "") << "Tab in the memo moves on, it types nothing";
 }
 
-TEST_F(Form1Test, SpaceAndEnterPressTheFocusedButton) {
+TEST_F(Form1Test, SpaceAndEnterPressTheFocusedButton)
+{
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(memo(), "") << "the first press only starts";
     now += 1500;
@@ -181,7 +192,8 @@ TEST_F(Form1Test, SpaceAndEnterPressTheFocusedButton) {
     EXPECT_EQ(text("Edit_mw"), "1.67");
 }
 
-TEST_F(Form1Test, EreignisShowsEachGapAndTheMean) {
+TEST_F(Form1Test, EreignisShowsEachGapAndTheMean)
+{
     click("Button_Ereignis");
     EXPECT_EQ(memo(), "");
     EXPECT_EQ(text("Edit_mw"), "");
@@ -199,7 +211,8 @@ TEST_F(Form1Test, EreignisShowsEachGapAndTheMean) {
     }
 }
 
-TEST_F(Form1Test, TabelleReplacesTheMemo) {
+TEST_F(Form1Test, TabelleReplacesTheMemo)
+{
     record({1000, 2600, 40'000});
     click("Button1");
     click("Button1");
@@ -216,7 +229,8 @@ TEST_F(Form1Test, TabelleReplacesTheMemo) {
     EXPECT_TRUE(memo().startsWith("Intervall 0 .. 2 s :2\n"));
 }
 
-TEST_F(Form1Test, TabelleBeforeAnyEvent) {
+TEST_F(Form1Test, TabelleBeforeAnyEvent)
+{
     click("Button1");
     const QStringList lines = memo().split('\n');
     ASSERT_EQ(lines.size(), 20);
@@ -224,7 +238,8 @@ TEST_F(Form1Test, TabelleBeforeAnyEvent) {
         EXPECT_TRUE(line.endsWith(" s :0")) << line.toStdString();
 }
 
-TEST_F(Form1Test, StatistikFillsOnlyItsThreeFields) {
+TEST_F(Form1Test, StatistikFillsOnlyItsThreeFields)
+{
     record({2000, 4000, 9000});
     const QString memoBefore = memo();
     click("Button_stabw");
@@ -235,7 +250,8 @@ TEST_F(Form1Test, StatistikFillsOnlyItsThreeFields) {
     EXPECT_EQ(memo(), memoBefore);
 }
 
-TEST_F(Form1Test, StatistikWithFewGaps) {
+TEST_F(Form1Test, StatistikWithFewGaps)
+{
     click("Button_stabw");
     for (const char* edit : {"Edit_stabw", "Edit_min", "Edit_max"})
         EXPECT_EQ(text(edit), "") << edit;
@@ -247,7 +263,8 @@ TEST_F(Form1Test, StatistikWithFewGaps) {
 }
 
 // Whatever a user types stays until the program replaces it and changes no result.
-TEST_F(Form1Test, TypingChangesNoResult) {
+TEST_F(Form1Test, TypingChangesNoResult)
+{
     click("Button_Ereignis");
     QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
     QTest::keyClicks(QApplication::focusWidget(), "Notiz");
@@ -269,7 +286,8 @@ TEST_F(Form1Test, TypingChangesNoResult) {
     EXPECT_EQ(text("Edit_stabw"), "1.41");
 }
 
-TEST_F(Form1Test, NewestLineStaysInView) {
+TEST_F(Form1Test, NewestLineStaysInView)
+{
     click("Button_Ereignis");
     for (int i = 0; i < 300; ++i)
         click("Button_Ereignis", 1000);
@@ -280,7 +298,8 @@ TEST_F(Form1Test, NewestLineStaysInView) {
     EXPECT_FALSE(scrollBar->isVisible());
 }
 
-TEST_F(Form1Test, LocaleChangeSwitchesTheSeparator) {
+TEST_F(Form1Test, LocaleChangeSwitchesTheSeparator)
+{
     record({1500});
     qputenv("LC_ALL", "de_DE.UTF-8");
     QEvent change(QEvent::LocaleChange);
@@ -295,24 +314,28 @@ TEST_F(Form1Test, LocaleChangeSwitchesTheSeparator) {
 }
 
 // Runs the event loop until it ends, or fails after a generous while.
-int runEventLoop() {
+int runEventLoop()
+{
     QTimer::singleShot(10'000, [] { QCoreApplication::exit(-1); });
     return QApplication::exec();
 }
 
-TEST_F(Form1Test, EndeEndsTheEventLoop) {
+TEST_F(Form1Test, EndeEndsTheEventLoop)
+{
     QTimer::singleShot(0, [this] { click("Button_ende"); });
     EXPECT_EQ(runEventLoop(), 0);
 }
 
-TEST_F(Form1Test, ClosingTheWindowEndsTheEventLoop) {
+TEST_F(Form1Test, ClosingTheWindowEndsTheEventLoop)
+{
     QTimer::singleShot(0, [this] { window()->close(); });
     EXPECT_EQ(runEventLoop(), 0);
 }
 
 // The tests own the QApplication, so that it ends before the program's statics.
 class QtEnvironment : public ::testing::Environment {
-    void SetUp() override {
+    void SetUp() override
+    {
         application = std::make_unique<QApplication>(argc, argv);
         Application.Initialize();
     }
@@ -326,7 +349,8 @@ class QtEnvironment : public ::testing::Environment {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
     return RUN_ALL_TESTS();
