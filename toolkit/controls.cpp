@@ -1,18 +1,11 @@
 #include "toolkit/controls.h"
 
+#include "toolkit/text.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
-
-namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 TEdit::TEdit(QLineEdit* edit)
     : TControl(edit)
@@ -21,7 +14,7 @@ TEdit::TEdit(QLineEdit* edit)
 
 void TEdit::SetText(std::string_view text)
 {
-    static_cast<QLineEdit*>(Widget())->setText(fromUtf8(text));
+    static_cast<QLineEdit*>(Widget())->setText(toQString(text));
 }
 
 void TStrings::Add(std::string_view line)
@@ -31,7 +24,7 @@ void TStrings::Add(std::string_view line)
     // An empty last line (an empty memo, or typed text ending in a line break) takes the line.
     if (!cursor.block().text().isEmpty())
         cursor.insertBlock();
-    cursor.insertText(fromUtf8(line));
+    cursor.insertText(toQString(line));
     QScrollBar* scrollBar = editor_->verticalScrollBar();
     scrollBar->setValue(scrollBar->maximum());
 }

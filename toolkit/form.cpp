@@ -1,5 +1,7 @@
 #include "toolkit/form.h"
 
+#include "toolkit/text.h"
+
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,21 +13,16 @@
 
 namespace {
 
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The design's font is not installed here: take a metric-compatible face of
 // similar width, or the system's sans-serif face when that is missing too.
 void substituteFonts(std::string_view name)
 {
-    QFont::insertSubstitutions(fromUtf8(name), {"Liberation Sans", "Sans Serif"});
+    QFont::insertSubstitutions(toQString(name), {"Liberation Sans", "Sans Serif"});
 }
 
 QFont toQFont(const TFont& font)
 {
-    QFont qfont(fromUtf8(font.name));
+    QFont qfont(toQString(font.name));
     qfont.setStyleHint(QFont::SansSerif);
     qfont.setPixelSize(-font.height);
     qfont.setBold(font.bold);
@@ -83,7 +80,7 @@ TForm::TForm(std::string_view caption, int clientWidth, int clientHeight, const 
     // Sizes are in Qt's device-independent pixels at 96 per inch, which Qt
     // scales to the screen's text size.
     substituteFonts(font.name);
-    window_->setWindowTitle(fromUtf8(caption));
+    window_->setWindowTitle(toQString(caption));
     window_->resize(clientWidth, clientHeight);
     window_->setFont(toQFont(font));
     QPalette palette = window_->palette();
@@ -96,8 +93,8 @@ TForm::~TForm() = default;
 
 void TForm::Place(const TControlDesign<TForm>& design)
 {
-    QWidget* widget = createWidget(design.kind, fromUtf8(design.caption), window_.get());
-    widget->setObjectName(fromUtf8(design.name));
+    QWidget* widget = createWidget(design.kind, toQString(design.caption), window_.get());
+    widget->setObjectName(toQString(design.name));
     widget->setGeometry(design.left, design.top, design.width, design.height);
     if (design.font)
         widget->setFont(toQFont(*design.font));
