@@ -1,0 +1,52 @@
+#!/bin/bash
+# Start-up of the program against a bare Qt window of the same size, on a
+# private Xvfb: median time from exec to the first frame, and median peak
+# memory at that moment.
+#
+#   bench/startup.sh [BUILD_DIR] [RUNS]      (defaults: build/release, 15)
+set -euo pipefail
+
+build=${1:-build/release}
+runs=${2:-15}
+program=$build/window/abstandsmessung
+bare=$build/bench/bare_window
+probe=$build/bench/startup_probe
+for file in "$program" "$bare" "$probe"; do
+    [[ -x $file ]] || { echo "startup.sh: $file is missing; build first" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+# -br: a black root, which the probe takes for "not painted yet".
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 200); do
+    [[ -s $work/display ]] && break
+    kill -0 $xvfb 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+    sleep 0.05
+done
+DISPLAY=:$(head -n1 "$work/display")
+export DISPLAY
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_SCALE_FACTOR QT_FONT_DPI
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# One unmeasured start each, so that both find their libraries in the page cache.
+"$probe" "$program" >/dev/null
+"$probe" "$bare" >/dev/null
+for ((i = 0; i < runs; i++)); do
+    "$probe" "$program" >>"$work/program"
+    "$probe" "$bare" >>"$work/bare"
+done
+
+program_ms=$(cut -d' ' -f1 "$work/program" | median)
+bare_ms=$(cut -d' ' -f1 "$work/bare" | median)
+program_kb=$(cut -d' ' -f2 "$work/program" | median)
+bare_kb=$(cut -d' ' -f2 "$work/bare" | median)
+awk -v pm="$program_ms" -v bm="$bare_ms" -v pk="$program_kb" -v bk="$bare_kb" -v n="$runs" 'BEGIN {
+    printf "runs each:          %d\n", n
+    printf "first frame:        program %.1f ms, bare window %.1f ms, ratio %.3f (target <= 1.1)\n", pm, bm, pm / bm
+    printf "peak memory:        program %.1f MB, bare window %.1f MB, difference %.2f MB (target <= 5)\n", pk / 1024, bk / 1024, (pk - bk) / 1024
+}'

@@ -1,0 +1,83 @@
+// The cost of one press of "Ereignis" as the user waits for it: the handler
+// and the repaint it causes, with the memo already long.
+#include "toolkit/application.h"
+#include "window/Vovarazoruruzudevi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdint>
+
+namespace {
+
+// Counts the paints of the memo's text, to check that each press was drawn.
+class PaintCounter : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    std::int64_t paints = 0;
+};
+
+void BM_EreignisClick(benchmark::State& state)
+{
+    std::int64_t nowMs = 1'000'000;
+    TForm1 form{[&] { return nowMs; }};
+    form.Show();
+    if (!QTest::qWaitForWindowExposed(form.Widget())) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
+    // The first press starts the measurement; each further one adds a line.
+    for (std::int64_t line = 0; line <= state.range(0); ++line) {
+        nowMs += 1000;
+        form.Button_EreignisClick();
+    }
+    QCoreApplication::processEvents();
+
+    auto* button = form.Widget()->findChild<QPushButton*>("Button_Ereignis");
+    auto* memo = form.Widget()->findChild<QPlainTextEdit*>("Memo_anzeige");
+    PaintCounter counter;
+    memo->viewport()->installEventFilter(&counter);
+    for (auto _ : state) {
+        nowMs += 1000;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    if (counter.paints < static_cast<std::int64_t>(state.iterations()))
+        state.SkipWithError("the memo was not repainted after each press");
+    state.counters["lines"] = static_cast<double>(memo->document()->blockCount());
+}
+// Each press adds a line, so a fixed, small number of presses per run keeps the
+// memo near the size under test; the fill is paid once per repetition.
+BENCHMARK(BM_EreignisClick)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // No display needed: Qt draws into memory as it would for the screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Application.Initialize();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
