@@ -33,20 +33,29 @@ unset QT_SCALE_FACTOR QT_FONT_DPI
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# One unmeasured start each, so that both find their libraries in the page cache.
-"$probe" "$program" >/dev/null
-"$probe" "$bare" >/dev/null
+commands=(program bare caption)
+run() {
+    case $1 in
+    program) "$probe" "$program" ;;
+    bare) "$probe" "$bare" ;;
+    caption) "$probe" "$bare" Mittelwert ;;
+    esac
+}
+
+# One unmeasured start each, so that all find their libraries in the page cache.
+for command in "${commands[@]}"; do run "$command" >/dev/null; done
 for ((i = 0; i < runs; i++)); do
-    "$probe" "$program" >>"$work/program"
-    "$probe" "$bare" >>"$work/bare"
+    for command in "${commands[@]}"; do run "$command" >>"$work/$command"; done
 done
 
-program_ms=$(cut -d' ' -f1 "$work/program" | median)
-bare_ms=$(cut -d' ' -f1 "$work/bare" | median)
-program_kb=$(cut -d' ' -f2 "$work/program" | median)
-bare_kb=$(cut -d' ' -f2 "$work/bare" | median)
-awk -v pm="$program_ms" -v bm="$bare_ms" -v pk="$program_kb" -v bk="$bare_kb" -v n="$runs" 'BEGIN {
-    printf "runs each:          %d\n", n
-    printf "first frame:        program %.1f ms, bare window %.1f ms, ratio %.3f (target <= 1.1)\n", pm, bm, pm / bm
-    printf "peak memory:        program %.1f MB, bare window %.1f MB, difference %.2f MB (target <= 5)\n", pk / 1024, bk / 1024, (pk - bk) / 1024
-}'
+column() { cut -d' ' -f"$2" "$work/$1" | median; }
+echo "runs each: $runs, medians"
+for baseline in bare caption; do
+    awk -v name="$baseline" -v pm="$(column program 1)" -v bm="$(column "$baseline" 1)" \
+        -v pk="$(column program 2)" -v bk="$(column "$baseline" 2)" 'BEGIN {
+        label = name == "bare" ? "an empty window" : "a window with one caption"
+        printf "against %s:\n", label
+        printf "  first frame  program %.1f ms, baseline %.1f ms, ratio %.3f (target <= 1.1)\n", pm, bm, pm / bm
+        printf "  peak memory  program %.1f MB, baseline %.1f MB, difference %.2f MB (target <= 5)\n", pk / 1024, bk / 1024, (pk - bk) / 1024
+    }'
+done
