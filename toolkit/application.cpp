@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 TApplication Application;
 
@@ -34,6 +35,8 @@ class LocaleWatcher : public QObject {
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A filter on the application sees every object's events; Qt passes
+        // the change on to each widget too, but one reading is enough.
         if (watched == qApp && event->type() == QEvent::LocaleChange)
             readDecimalSeparator();
         return false;

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,45 +30,30 @@ QFont toQFont(const TFont& font)
     return qfont;
 }
 
-QWidget* createWidget(TControlKind kind, QString caption, QWidget* parent)
+std::unique_ptr<TControl> createControl(TControlKind kind, const QString& caption, QWidget* parent)
 {
     switch (kind) {
     case TControlKind::Button: {
         auto* button = new QPushButton(caption, parent);
         // Enter presses the focused button, as Space does; Qt does this only in dialogs.
         button->setAutoDefault(true);
-        return button;
+        return std::make_unique<TButton>(button);
     }
     case TControlKind::Label: {
         auto* label = new QLabel(caption, parent);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return label;
+        return std::make_unique<TLabel>(label);
     }
     case TControlKind::Edit:
-        return new QLineEdit(caption, parent);
+        return std::make_unique<TEdit>(new QLineEdit(caption, parent));
     case TControlKind::Memo: {
         auto* memo = new QPlainTextEdit(caption, parent);
         memo->setWordWrapMode(QTextOption::WordWrap);
         memo->setTabChangesFocus(true);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        return memo;
+        return std::make_unique<TMemo>(memo);
     }
-    }
-    return nullptr;
-}
-
-std::unique_ptr<TControl> wrap(TControlKind kind, QWidget* widget)
-{
-    switch (kind) {
-    case TControlKind::Button:
-        return std::make_unique<TButton>(widget);
-    case TControlKind::Label:
-        return std::make_unique<TLabel>(widget);
-    case TControlKind::Edit:
-        return std::make_unique<TEdit>(static_cast<QLineEdit*>(widget));
-    case TControlKind::Memo:
-        return std::make_unique<TMemo>(static_cast<QPlainTextEdit*>(widget));
     }
     return nullptr;
 }
@@ -93,7 +79,9 @@ TForm::~TForm() = default;
 
 void TForm::Place(const TControlDesign<TForm>& design)
 {
-    QWidget* widget = createWidget(design.kind, toQString(design.caption), window_.get());
+    std::unique_ptr<TControl> control =
+        createControl(design.kind, toQString(design.caption), window_.get());
+    QWidget* widget = control->Widget();
     widget->setObjectName(toQString(design.name));
     widget->setGeometry(design.left, design.top, design.width, design.height);
     if (design.font)
@@ -105,8 +93,7 @@ void TForm::Place(const TControlDesign<TForm>& design)
         QObject::connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, widget,
                          [this, onClick = design.onClick] { (this->*onClick)(); });
     }
-    components_.push_back(
-        {design.name, design.tabOrder, design.focusControl, wrap(design.kind, widget)});
+    components_.push_back({design.name, design.tabOrder, design.focusControl, std::move(control)});
 }
 
 // Links the labels to the controls they name, then the tab order; both may
