@@ -28,7 +28,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto Timeout = std::chrono::seconds(20);
 
-template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 [[noreturn]] void fail(const char* message)
 {

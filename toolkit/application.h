@@ -19,7 +19,8 @@ class TApplication {
     void Initialize();
 
     // Creates a form; the first one created is the main form.
-    template <class Form> void CreateForm(Form*& form)
+    template <class Form>
+    void CreateForm(Form*& form)
     {
         auto created = std::make_unique<Form>();
         form = created.get();

@@ -60,15 +60,17 @@ std::unique_ptr<TControl> createControl(TControlKind kind, const QString& captio
 
 } // namespace
 
-TForm::TForm(std::string_view caption, int clientWidth, int clientHeight, const TFont& font)
+TForm::TForm(const TWindowDesign& design)
     : window_(std::make_unique<QWidget>())
 {
     // Sizes are in Qt's device-independent pixels at 96 per inch, which Qt
-    // scales to the screen's text size.
-    substituteFonts(font.name);
-    window_->setWindowTitle(toQString(caption));
-    window_->resize(clientWidth, clientHeight);
-    window_->setFont(toQFont(font));
+    // scales to the screen's text size. With poDefaultPosOnly the window
+    // manager places the window, so it is not moved.
+    substituteFonts(design.font.name);
+    window_->setWindowTitle(toQString(design.caption));
+    window_->resize(design.clientWidth, design.clientHeight);
+    window_->setFont(toQFont(design.font));
+    // clBtnFace: the style's button colour.
     QPalette palette = window_->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     window_->setPalette(palette);

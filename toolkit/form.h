@@ -28,7 +28,8 @@ class TForm;
 
 // One control of a stored form design; positions and sizes are client pixels
 // at 96 pixels per inch.
-template <class Form> struct TControlDesign {
+template <class Form>
+struct TControlDesign {
     std::string_view name;
     TControlKind kind;
     int left;
@@ -43,11 +44,22 @@ template <class Form> struct TControlDesign {
     std::string_view focusControl = {};
 };
 
-template <class Form> struct TFormDesign {
+// The colour and the placement that the designs use.
+enum TColor { clBtnFace };
+enum TPosition { poDefaultPosOnly };
+
+struct TWindowDesign {
     std::string_view caption;
     int clientWidth;
     int clientHeight;
+    TColor color;
     TFont font;
+    TPosition position;
+};
+
+template <class Form>
+struct TFormDesign {
+    TWindowDesign window;
     std::span<const TControlDesign<Form>> controls;
 };
 
@@ -65,7 +77,7 @@ class TForm {
   protected:
     template <class Form>
     explicit TForm(const TFormDesign<Form>& design)
-        : TForm(design.caption, design.clientWidth, design.clientHeight, design.font)
+        : TForm(design.window)
     {
         for (const TControlDesign<Form>& c : design.controls) {
             Place({c.name, c.kind, c.left, c.top, c.width, c.height, c.caption, c.font, c.tabOrder,
@@ -75,13 +87,14 @@ class TForm {
     }
 
     // The control of the design with this name; null when there is none of type T.
-    template <class T> T* FindComponent(std::string_view name) const
+    template <class T>
+    T* FindComponent(std::string_view name) const
     {
         return dynamic_cast<T*>(Find(name));
     }
 
   private:
-    TForm(std::string_view caption, int clientWidth, int clientHeight, const TFont& font);
+    explicit TForm(const TWindowDesign& design);
     void Place(const TControlDesign<TForm>& design);
     void Arrange();
     TControl* Find(std::string_view name) const;

@@ -35,7 +35,10 @@ const TControlDesign<TForm1> Controls[] = {
 };
 // clang-format on
 
-const TFormDesign<TForm1> Design{"Form1", 688, 446, {SansSerif, -11, false}, Controls};
+const TFormDesign<TForm1> Design{
+    {"Form1", 688, 446, clBtnFace, {SansSerif, -11, false}, poDefaultPosOnly},
+    Controls,
+};
 
 } // namespace
 

@@ -29,7 +29,8 @@ class Form1Test : public ::testing::Test {
 
     QWidget* window() const { return form.Widget(); }
 
-    template <class W = QWidget> W* widget(const char* name) const
+    template <class W = QWidget>
+    W* widget(const char* name) const
     {
         W* found = window()->findChild<W*>(name);
         EXPECT_NE(found, nullptr) << name;
