@@ -24,8 +24,6 @@ struct TFont {
 inline constexpr std::optional<TFont> ParentFont;
 inline constexpr int NoTabStop = -1;
 
-class TForm;
-
 // One control of a stored form design; positions and sizes are client pixels
 // at 96 pixels per inch.
 template <class Form>
