@@ -30,18 +30,15 @@ class PaintCounter : public QObject {
 
 void BM_EreignisClick(benchmark::State& state)
 {
-    std::int64_t nowMs = 1'000'000;
-    TForm1 form{[&] { return nowMs; }};
+    TForm1 form;
     form.Show();
     if (!QTest::qWaitForWindowExposed(form.Widget())) {
         state.SkipWithError("the window was not shown");
         return;
     }
     // The first press starts the measurement; each further one adds a line.
-    for (std::int64_t line = 0; line <= state.range(0); ++line) {
-        nowMs += 1000;
+    for (std::int64_t line = 0; line <= state.range(0); ++line)
         form.Button_EreignisClick();
-    }
     QCoreApplication::processEvents();
 
     auto* button = form.Widget()->findChild<QPushButton*>("Button_Ereignis");
@@ -49,7 +46,6 @@ void BM_EreignisClick(benchmark::State& state)
     PaintCounter counter;
     memo->viewport()->installEventFilter(&counter);
     for (auto _ : state) {
-        nowMs += 1000;
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
     }

@@ -1,7 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
-// Milliseconds since boot. Never goes back and keeps counting while the
-// machine is suspended, so a gap that spans a suspend is measured in full.
+// The two clocks that time the user's input, read together, in nanoseconds.
+// Display servers stamp input on the monotonic clock; the program measures on
+// the boot clock, which also counts while the machine is suspended, so that a
+// gap across a suspend is measured in full.
+struct TClockReading {
+    std::int64_t monotonic;
+    std::int64_t boot;
+};
+
+// Where the toolkit reads the clocks; tests put a fake clock here.
+extern std::function<TClockReading()> ReadClocks;
+
+// Milliseconds on the boot clock now.
 std::int64_t BootClockMilliseconds();
+
+// The millisecond on the boot clock at which an input event happened, from the
+// stamp that the display server gave it; now, where the stamp cannot be trusted.
+std::int64_t BootClockTimeOfInput(std::uint64_t stamp);

@@ -1,11 +1,22 @@
 #include "toolkit/controls.h"
 
+#include "toolkit/push_button.h"
 #include "toolkit/text.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+
+TButton::TButton(PushButton* button)
+    : TControl(button)
+{
+}
+
+std::int64_t TButton::PressTime() const
+{
+    return static_cast<PushButton*>(Widget())->pressTime();
+}
 
 TEdit::TEdit(QLineEdit* edit)
     : TControl(edit)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
+class PushButton;
 class QPlainTextEdit;
 class QLineEdit;
 class QWidget;
@@ -24,7 +26,10 @@ class TControl {
 };
 
 class TButton : public TControl {
-    using TControl::TControl;
+  public:
+    explicit TButton(PushButton* button);
+    // On the boot clock, in milliseconds: the press that makes the current click.
+    std::int64_t PressTime() const;
 };
 
 class TLabel : public TControl {

@@ -1,12 +1,12 @@
 #include "toolkit/form.h"
 
+#include "toolkit/push_button.h"
 #include "toolkit/text.h"
 
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -34,7 +34,7 @@ std::unique_ptr<TControl> createControl(TControlKind kind, const QString& captio
 {
     switch (kind) {
     case TControlKind::Button: {
-        auto* button = new QPushButton(caption, parent);
+        auto* button = new PushButton(caption, parent);
         // Enter presses the focused button, as Space does; Qt does this only in dialogs.
         button->setAutoDefault(true);
         return std::make_unique<TButton>(button);

@@ -2,8 +2,6 @@
 
 #include "toolkit/application.h"
 
-#include <utility>
-
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -42,7 +40,7 @@ const TFormDesign<TForm1> Design{
 
 } // namespace
 
-TForm1::TForm1(TMessung::TUhr uhr)
+TForm1::TForm1()
     : TForm(Design),
       Button_Ereignis(FindComponent<TButton>("Button_Ereignis")),
       Button_ende(FindComponent<TButton>("Button_ende")),
@@ -57,7 +55,8 @@ TForm1::TForm1(TMessung::TUhr uhr)
       Edit_max(FindComponent<TEdit>("Edit_max")),
       Label4(FindComponent<TLabel>("Label4")),
       Button1(FindComponent<TButton>("Button1")),
-      messung(std::move(uhr))
+      // An event happens when its press does, not when the click ends it.
+      messung([this] { return Button_Ereignis->PressTime(); })
 {
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "measurement/messung.h"
-#include "toolkit/clock.h"
 #include "toolkit/form.h"
 
 class TForm1 : public TForm {
   public:
-    explicit TForm1(TMessung::TUhr uhr = BootClockMilliseconds);
+    TForm1();
 
     TButton* Button_Ereignis;
     TButton* Button_ende;

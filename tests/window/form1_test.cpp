@@ -1,4 +1,5 @@
 #include "toolkit/application.h"
+#include "toolkit/clock.h"
 #include "window/Vovarazoruruzudevi.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,26 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace {
 
-// The form over a clock the test moves, shown and active like a new window.
+// The form under a clock the test moves, shown and active like a new window.
+// Presses are stamped the way an X server stamps them: the monotonic
+// millisecond, cut to 32 bits.
 class Form1Test : public ::testing::Test {
   protected:
     void SetUp() override
     {
+        systemClocks = std::exchange(ReadClocks, [this] {
+            return TClockReading{now * 1'000'000, (now + suspendedMs) * 1'000'000 + 400'000};
+        });
         form.Show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     }
+    void TearDown() override { ReadClocks = systemClocks; }
 
     QWidget* window() const { return form.Widget(); }
 
@@ -37,10 +47,44 @@ class Form1Test : public ::testing::Test {
         return found;
     }
 
+    std::uint32_t stamp() const { return static_cast<std::uint32_t>(now); }
+
+    // Button 1 goes down now and up after the hold, at `releaseAt` in the button.
+    void mousePress(const char* button, std::int64_t holdMs = 0, QPoint releaseAt = {})
+    {
+        QWidget* target = widget(button);
+        const QPointF inside = target->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, inside, target->mapToGlobal(inside),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        press.setTimestamp(stamp());
+        QApplication::sendEvent(target, &press);
+        now += holdMs;
+        const QPointF at = releaseAt.isNull() ? inside : QPointF(releaseAt);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        release.setTimestamp(stamp());
+        QApplication::sendEvent(target, &release);
+    }
+
+    // A key event to the focused control, stamped now.
+    void sendKey(QEvent::Type type, Qt::Key key, bool autoRepeat = false)
+    {
+        QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r", autoRepeat);
+        event.setTimestamp(stamp());
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    }
+
+    void keyPress(Qt::Key key, std::int64_t holdMs)
+    {
+        sendKey(QEvent::KeyPress, key);
+        now += holdMs;
+        sendKey(QEvent::KeyRelease, key);
+    }
+
     void click(const char* button, std::int64_t afterMs = 0)
     {
         now += afterMs;
-        QTest::mouseClick(widget<QPushButton>(button), Qt::LeftButton);
+        mousePress(button);
     }
 
     // Starts the measurement, then one press of "Ereignis" per gap.
@@ -51,12 +95,22 @@ class Form1Test : public ::testing::Test {
             click("Button_Ereignis", gap);
     }
 
+    // A key release waits a moment for a press that would make it an
+    // auto-repeat; lets that moment pass.
+    bool memoBecomes(const QString& expected) const
+    {
+        return QTest::qWaitFor([&] { return memo() == expected; }, 1000);
+    }
+
     QString memo() const { return widget<QPlainTextEdit>("Memo_anzeige")->toPlainText(); }
     QString text(const char* edit) const { return widget<QLineEdit>(edit)->text(); }
     QString focused() const { return QApplication::focusWidget()->objectName(); }
 
-    std::int64_t now = 5'000'000;
-    TForm1 form{[this] { return now; }};
+    // Near a wrap of the 32-bit stamps, after a suspend of a week.
+    std::int64_t now = 3 * (std::int64_t{1} << 32) - 20'000;
+    const std::int64_t suspendedMs = 7 * 86'400'000;
+    std::function<TClockReading()> systemClocks;
+    TForm1 form;
 };
 
 using Form1Design = Form1Test;
@@ -179,6 +233,7 @@ TEST_F(Form1Test, TabWalksTheDesignedOrder)
     EXPECT_EQ(memo(), "") << "Tab in the memo moves on, it types nothing";
 }
 
+// QTest's key events carry no stamp, so they are timed when they arrive.
 TEST_F(Form1Test, SpaceAndEnterPressTheFocusedButton)
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -210,6 +265,113 @@ TEST_F(Form1Test, EreignisShowsEachGapAndTheMean)
         EXPECT_EQ(memo(), lines.join('\n'));
         EXPECT_EQ(text("Edit_mw"), mean);
     }
+}
+
+QString gapLine(std::int64_t ms)
+{
+    return QString("Abstand: %1 s").arg(static_cast<double>(ms) / 1000.0, 0, 'f', 2);
+}
+
+// An event is timed at its press: how long a key or the mouse button is held,
+// and whether the click comes on the press or on the release, change no gap.
+TEST_F(Form1Test, GapsRunFromPressToPress)
+{
+    enum Input { Mouse, Space, Return, KeypadEnter };
+    const struct {
+        Input input;
+        std::int64_t afterMs;
+        std::int64_t holdMs;
+    } presses[] = {
+        {Mouse, 0, 250},    {Space, 1500, 50},        {Mouse, 2000, 240},
+        {Space, 900, 3000}, {Return, 3510, 120},      {Space, 40, 20},
+        {Mouse, 30, 10},    {KeypadEnter, 20'000, 8}, {Mouse, 10, 60},
+    };
+    QStringList lines;
+    std::int64_t lastPress = now;
+    for (const auto& press : presses) {
+        now = lastPress + press.afterMs;
+        if (press.afterMs > 0)
+            lines << gapLine(press.afterMs);
+        lastPress = now;
+        switch (press.input) {
+        case Mouse:
+            mousePress("Button_Ereignis", press.holdMs);
+            break;
+        case Space:
+            keyPress(Qt::Key_Space, press.holdMs);
+            break;
+        case Return:
+            keyPress(Qt::Key_Return, press.holdMs);
+            break;
+        case KeypadEnter:
+            keyPress(Qt::Key_Enter, press.holdMs);
+            break;
+        }
+    }
+    EXPECT_TRUE(memoBecomes(lines.join('\n'))) << memo().toStdString();
+    EXPECT_EQ(text("Edit_mw"), "3.50");
+}
+
+// A press that the mouse drags off the button and releases elsewhere is no
+// event: the next gap runs from the last press that was one.
+TEST_F(Form1Test, PressDraggedOffRecordsNothing)
+{
+    click("Button_Ereignis");
+    now += 1000;
+    mousePress("Button_Ereignis", 300, {-20, -20});
+    EXPECT_EQ(memo(), "");
+    click("Button_Ereignis", 1200);
+    EXPECT_EQ(memo(), "Abstand: 2.50 s");
+}
+
+// A held key makes one event, whichever way the display server repeats it;
+// a new press right after its release makes another.
+TEST_F(Form1Test, HeldKeyRecordsOnePress)
+{
+    enum Repeat { Marked, PressesOnly, UnmarkedPairs };
+    click("Button_Ereignis");
+    std::int64_t lastPress = now;
+    QStringList lines;
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        for (const Repeat repeat : {Marked, PressesOnly, UnmarkedPairs}) {
+            SCOPED_TRACE(testing::Message() << "key " << key << ", repeat " << repeat);
+            now += 1000;
+            lines << gapLine(now - lastPress);
+            lastPress = now;
+            sendKey(QEvent::KeyPress, key);
+            for (int i = 0; i < 30; ++i) {
+                now += 33;
+                if (repeat != PressesOnly)
+                    sendKey(QEvent::KeyRelease, key, repeat == Marked);
+                sendKey(QEvent::KeyPress, key, repeat == Marked);
+            }
+            now += 100;
+            sendKey(QEvent::KeyRelease, key);
+            EXPECT_TRUE(memoBecomes(lines.join('\n'))) << memo().toStdString();
+        }
+    }
+    now += 60;
+    lines << gapLine(now - lastPress);
+    keyPress(Qt::Key_Space, 80);
+    EXPECT_TRUE(memoBecomes(lines.join('\n'))) << memo().toStdString();
+}
+
+// Keys that go down elsewhere, or before the window had the focus, are not
+// seen going down here; their repeats still make no event.
+TEST_F(Form1Test, RepeatsOfAKeyHeldAcrossAFocusChange)
+{
+    click("Button_Ereignis");
+    now += 1000;
+    sendKey(QEvent::KeyPress, Qt::Key_Return);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(widget("Button_Ereignis"), &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(widget("Button_Ereignis"), &in);
+    for (int i = 0; i < 10; ++i) {
+        now += 33;
+        sendKey(QEvent::KeyPress, Qt::Key_Return, true);
+    }
+    EXPECT_EQ(memo(), "Abstand: 1.00 s");
 }
 
 TEST_F(Form1Test, TabelleReplacesTheMemo)
