@@ -1,100 +1,72 @@
 #!/usr/bin/env bash
 # The real program in a real window on a virtual X server, used as a person
-# would: keys on the focused "Ereignis", mouse clicks on the other buttons,
-# results read back through the clipboard. Leaves a screenshot behind.
-#   real_window_test.sh PROGRAM GRAB_WINDOW SCREENSHOT.png
+# would: presses held for a human while on "Ereignis", by key and by mouse,
+# then clicks on the other buttons; results read back through the clipboard.
+# Leaves a screenshot behind.
+#   real_window_test.sh PROGRAM PRESS_INJECTOR GRAB_WINDOW SCREENSHOT.png
 set -euo pipefail
 program=$1
-grab_window=$2
-screenshot=$3
+injector=$2
+grab_window=$3
+screenshot=$4
 
-workdir=$(mktemp -d)
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
+start_session "$program" "$injector"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    sleep 0.05
+# Presses on "Ereignis", each held as long as people hold them: the gaps run
+# from press to press, whatever the holds. A key held for 1.5 s, repeating,
+# is one press.
+presses=(
+    "click ${ereignis[*]} 250" "key space 50" "click ${ereignis[*]} 60" "key space 240"
+    "key Return 200" "key space 1500" "click ${ereignis[*]} 230" "key KP_Enter 70"
+)
+times=()
+for press in "${presses[@]}"; do
+    times+=("$(inject "$press")")
+    inject wait 300 >/dev/null
 done
-export DISPLAY=":$(cat "$workdir/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=$workdir
-
-LC_ALL=de_DE.UTF-8 "$program" &
-app=$!
-window=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
-xdotool windowfocus --sync "$window"
-
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
-
-# Client coordinates of a point inside each control.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-ende=(592 408) statistik=(124 176) tabelle=(128 352)
-memo=(540 200) edit_stabw=(244 222) edit_min=(244 262)
-
-# What a control holds, as a person would get it: click in, select all, copy.
-# Waits until the text matches the pattern, since the program handles the
-# events at its own pace.
-copy_of() {
-    local x=$1 y=$2 pattern=$3 text=""
-    for _ in $(seq 50); do
-        click "$x" "$y"
-        xdotool key ctrl+a ctrl+c
-        text=$(timeout 2 xclip -o -selection clipboard 2>/dev/null || true)
-        if [[ $text =~ $pattern ]]; then
-            printf '%s\n' "$text"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "expected /$pattern/, got: $text"
-}
-
-# The first press only starts; each later one adds a line.
-xdotool key space
-sleep 0.4
-xdotool key space
-sleep 0.3
-xdotool key Return
 gap='Abstand: [0-9]+,[0-9]{2} s'
-lines=$(copy_of "${memo[@]}" "^$gap"$'\n'"$gap\$")
-echo "memo after three presses:"
+pattern="^$gap"
+for ((i = 2; i < ${#presses[@]}; i++)); do pattern+=$'\n'"$gap"; done
+lines=$(copy_of "${memo[@]}" "$pattern\$")
+echo "memo after ${#presses[@]} presses:"
 echo "$lines"
+# 10 ms of slack over the 5 ms that the two decimals round off, for a busy
+# machine; a gap timed at the release would be off by 170 ms or more here.
+paste <(printf '%s\n' "${times[@]}" | intervals) <(printf '%s\n' "$lines" | gaps_ms) |
+    awk '{ d = $3 - $1; d = d < 0 ? -d : d; printf "pressed %.1f ms apart, shown %d ms, off by %.1f ms\n", $1, $3, d
+           if (d > 15) bad = 1 } END { exit bad }' >&2 ||
+    fail "a gap is off by more than 15 ms from its presses"
 
 # Back on "Ereignis" by keyboard: Tab from the memo runs through the tab order.
-xdotool key Tab Tab Tab Tab Tab Tab Tab space
-copy_of "${memo[@]}" "^$gap"$'\n'"$gap"$'\n'"$gap\$" >/dev/null
+inject key Tab 0 >/dev/null
+for _ in $(seq 6); do inject key Tab 0 >/dev/null; done
+inject key space 0 >/dev/null
+gaps=${#presses[@]}
+copy_of "${memo[@]}" "$pattern"$'\n'"$gap\$" >/dev/null
 
-click "${statistik[@]}"
+inject click "${statistik[@]}" 0 >/dev/null
 stabw=$(copy_of "${edit_stabw[@]}" '^[0-9]+,[0-9]{2}$')
 minimum=$(copy_of "${edit_min[@]}" '^[0-9]+,[0-9]{2}$')
 echo "Statistik: stabw $stabw, minimum $minimum"
 
-# Twenty lines, one per class, counting the three gaps.
-click "${tabelle[@]}"
+# Twenty lines, one per class, counting the gaps.
+inject click "${tabelle[@]}" 0 >/dev/null
 table=$(copy_of "${memo[@]}" '^Intervall 0 \.\. 2 s :[0-9]+'$'\n''Intervall 2 \.\. 4 s :')
 [ "$(printf '%s\n' "$table" | wc -l)" -eq 20 ] || fail "table has not 20 lines: $table"
 [ "$(printf '%s\n' "$table" | tail -n 1 | cut -d: -f1)" = "Intervall 38 .. maximum s " ] ||
     fail "last line: $table"
 counted=$(printf '%s\n' "$table" | awk -F: '{ n += $2 } END { print n }')
-[ "$counted" -eq 3 ] || fail "the table counts $counted gaps, not 3"
+[ "$counted" -eq "$gaps" ] || fail "the table counts $counted gaps, not $gaps"
 
-click 540 340 # below the text: ends the selection the copy left
+inject click 540 340 0 >/dev/null # below the text: ends the selection the copy left
 sleep 0.2
 "$grab_window" "$window" "$screenshot"
 echo "screenshot: $screenshot"
 
-click "${ende[@]}"
+inject click "${ende[@]}" 0 >/dev/null
 status=0
+timeout 10 tail --pid="$app" -f /dev/null || fail "ENDE did not end the program"
 wait "$app" || status=$?
 app=
 [ "$status" -eq 0 ] || fail "ENDE ended the program with status $status"

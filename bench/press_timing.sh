@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# How true the shown gaps are to the presses that made them, on a private
+# Xvfb, with presses injected by one XTest process: for each case the largest
+# and the mean |shown gap - time between the presses| over 40 gaps, and the
+# number of events that one key held for 2 s makes.
+#
+#   bench/press_timing.sh [BUILD_DIR] [PROGRAM]     (defaults: build/release, its program)
+set -euo pipefail
+
+build=${1:-build/release}
+program=${2:-$build/window/abstandsmessung}
+injector=$build/tests/press_injector
+for file in "$program" "$injector"; do
+    [[ -x $file ]] || { echo "press_timing.sh: $file is missing; build first" >&2; exit 1; }
+done
+
+source "$(dirname "$0")/../tests/window/x_session.sh"
+start_session "$program" "$injector"
+gaps=40
+RANDOM=20261216
+
+# The last `count` gaps in ms, once the memo shows `lines` gap lines after
+# the class table. (The injector's pipes are not there in a pipeline.)
+last_gaps() {
+    local lines=$1 count=$2 gap=$'\n''Abstand: -?[0-9]+[.,][0-9]{2} s' text
+    text=$(copy_of "${memo[@]}" "maximum s :[0-9]+($gap){$lines}\$")
+    printf '%s\n' "$text" | tail -n "$count" | gaps_ms
+}
+
+# Each line: the time between two presses as the injector saw it, by the X
+# server's stamps, and the gap shown.
+report() {
+    local name=$1 table=$2
+    awk -v name="$name" '
+        function abs(x) { return x < 0 ? -x : x }
+        { d = abs($3 - $1); s = abs($3 - $2); sum += d; if (d > max) max = d; if (s > smax) smax = s }
+        END { printf "%-34s %3d gaps  largest %5.1f ms  mean %4.1f ms  (by stamps: largest %d ms)\n",
+                     name, NR, max, sum / NR, smax }' "$table"
+}
+
+# Presses on "Ereignis" of one kind, each held `hold` ms plus up to 200 ms
+# more at random, 150 to 500 ms apart. The table empties the memo; the click
+# on "Ereignis" after it brings the focus back, with a gap line of its own.
+measure() {
+    local name=$1 press=$2 hold=$3
+    inject click "${tabelle[@]}" 0 >/dev/null
+    inject click "${ereignis[@]}" 0 >/dev/null
+    : >"$session_dir/times"
+    for ((i = 0; i <= gaps; i++)); do
+        inject "$press $((hold + RANDOM % (hold > 0 ? 201 : 1)))" >>"$session_dir/times"
+        inject wait $((150 + RANDOM % 351)) >/dev/null
+    done
+    last_gaps $((gaps + 2)) "$gaps" >"$session_dir/shown"
+    paste -d' ' <(intervals <"$session_dir/times") "$session_dir/shown" >"$session_dir/table"
+    report "$name" "$session_dir/table"
+}
+
+inject click "${ereignis[@]}" 0 >/dev/null # starts the measurement
+measure "Space, held 50-250 ms" "key space" 50
+measure "mouse, held 50-250 ms" "click ${ereignis[*]}" 50
+measure "Enter, held 50-250 ms" "key Return" 50
+
+busy=()
+for _ in 1 2; do
+    (while :; do :; done) &
+    busy+=($!)
+done
+measure "Space, held 50-250 ms, cores busy" "key space" 50
+measure "mouse, instant, cores busy" "click ${ereignis[*]}" 0
+kill "${busy[@]}"
+
+# A paste of 1 MB without line breaks keeps the program busy for a while; a
+# press made meanwhile is handled late, and the one after it on time.
+line=$(head -c 1000000 /dev/zero | tr '\0' x)
+: >"$session_dir/paste_times" >"$session_dir/paste_shown"
+for ((round = 0; round < gaps / 2; round++)); do
+    inject click "${tabelle[@]}" 0 >/dev/null
+    printf '%s' "$line" | xclip -selection clipboard
+    inject click "${ereignis[@]}" 0 >"$session_dir/times"
+    inject wait $((150 + RANDOM % 351)) >/dev/null
+    inject click "${memo[@]}" 0 >/dev/null
+    inject key ctrl+v 0 >/dev/null
+    inject click "${ereignis[@]}" 0 >>"$session_dir/times"
+    inject wait $((150 + RANDOM % 351)) >/dev/null
+    inject click "${ereignis[@]}" 0 >>"$session_dir/times"
+    intervals <"$session_dir/times" >>"$session_dir/paste_times"
+    last_gaps 3 2 >>"$session_dir/paste_shown"
+done
+paste -d' ' "$session_dir/paste_times" "$session_dir/paste_shown" >"$session_dir/table"
+report "around a 1 MB paste" "$session_dir/table"
+
+# One key held for 2 s while the display server repeats it: events recorded.
+for key in Return space; do
+    inject click "${tabelle[@]}" 0 >/dev/null
+    inject click "${ereignis[@]}" 0 >/dev/null
+    inject wait 300 >/dev/null
+    inject key "$key" 2000 >/dev/null
+    inject wait 1000 >/dev/null
+    # The click before the key makes a gap line of its own.
+    text=$(copy_of "${memo[@]}" 'maximum s :[0-9]+')
+    events=$(printf '%s\n' "$text" | grep -c '^Abstand' || true)
+    printf '%-34s %d events (1 is right)\n' "$key held for 2 s" $((events - 1))
+done
