@@ -55,7 +55,7 @@ void PushButton::keyPressEvent(QKeyEvent* event)
         QPushButton::keyPressEvent(event);
         return;
     }
-    if (heldBackRelease_ && heldBackRelease_->key() == event->key() && event->timestamp() != 0 &&
+    if (heldBackRelease_ && heldBackRelease_->key() == event->key() &&
         heldBackRelease_->timestamp() == event->timestamp()) {
         heldBackTimer_.stop();
         heldBackRelease_.reset();
@@ -82,7 +82,7 @@ void PushButton::keyReleaseEvent(QKeyEvent* event)
     if (event->isAutoRepeat())
         return;
     heldBackRelease_.reset(event->clone());
-    // Without a stamp no press can be matched to it.
+    // Without a stamp no press can be matched to it, so it need not wait.
     if (event->timestamp() == 0)
         releaseHeldBack();
     else
