@@ -2,7 +2,9 @@
 
 #include "toolkit/form.h"
 
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QApplication;
@@ -12,11 +14,13 @@ class TApplication {
     TApplication();
     ~TApplication();
 
-    // Opens the display, unless a QApplication exists already, and reads the
-    // decimal separator from the user's locale, again whenever the locale
-    // changes. Without a display it says so on stderr and ends the process
-    // with status 1.
+    // Opens the display, unless a QApplication exists already. Without a
+    // display it says so on stderr and ends the process with status 1.
     void Initialize();
+
+    // Hands the user's decimal separator to `use` now, and again whenever the
+    // locale settings are announced to have changed. After Initialize.
+    void FollowDecimalSeparator(std::function<void(std::string_view)> use);
 
     // Creates a form; the first one created is the main form.
     template <class Form>
