@@ -1,11 +1,10 @@
 #include "toolkit/application.h"
 
 #include "toolkit/decimal_separator.h"
+#include "toolkit/startup_messages.h"
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 TApplication Application;
@@ -37,22 +36,6 @@ class LocaleWatcher : public QObject {
     std::function<void(std::string_view)> use_;
 };
 
-// Qt explains a missing display over several lines and then aborts; say it in one.
-QStringList startupMessages;
-
-void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type != QtFatalMsg) {
-        startupMessages << qFormatLogMessage(type, context, text);
-        return;
-    }
-    const QByteArray display = qgetenv("DISPLAY");
-    std::fprintf(stderr, "abstandsmessung: kann kein Fenster öffnen: %s\n",
-                 display.isEmpty() ? "keine grafische Anzeige (DISPLAY ist nicht gesetzt)"
-                                   : ("Anzeige " + display + " nicht erreichbar").constData());
-    std::_Exit(EXIT_FAILURE);
-}
-
 } // namespace
 
 TApplication::TApplication() = default;
@@ -65,11 +48,8 @@ void TApplication::Initialize()
         static int argc = 1;
         static char name[] = "abstandsmessung";
         static char* argv[] = {name, nullptr};
-        const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
+        startup_ = std::make_unique<StartupMessages>();
         platform_ = std::make_unique<QApplication>(argc, argv);
-        qInstallMessageHandler(previous);
-        for (const QString& message : std::exchange(startupMessages, {}))
-            std::fprintf(stderr, "%s\n", qPrintable(message));
     }
 }
 
@@ -83,6 +63,7 @@ void TApplication::Run()
 {
     if (!forms_.empty())
         forms_.front()->Show();
+    startup_.reset();
     QApplication::exec();
     forms_.clear();
     platform_.reset();

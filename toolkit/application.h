@@ -8,14 +8,16 @@
 #include <vector>
 
 class QApplication;
+class StartupMessages;
 
 class TApplication {
   public:
     TApplication();
     ~TApplication();
 
-    // Opens the display, unless a QApplication exists already. Without a
-    // display it says so on stderr and ends the process with status 1.
+    // Opens the display, unless a QApplication exists already. When that or
+    // opening the main form fails, it says why in one line on stderr and ends
+    // the process with status 1.
     void Initialize();
 
     // Hands the user's decimal separator to `use` now, and again whenever the
@@ -37,6 +39,9 @@ class TApplication {
     void Terminate();
 
   private:
+    // From opening the display until the main form is shown: some platforms
+    // find out only then that they have no screen.
+    std::unique_ptr<StartupMessages> startup_;
     std::unique_ptr<QApplication> platform_;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
