@@ -7,6 +7,11 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+void TControl::SetAccessibleName(std::string_view name)
+{
+    widget_->setAccessibleName(toQString(name));
+}
+
 TEdit::TEdit(QLineEdit* edit)
     : TControl(edit)
 {

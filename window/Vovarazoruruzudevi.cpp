@@ -59,6 +59,7 @@ TForm1::TForm1(TMessung::TUhr uhr)
       Button1(FindComponent<TButton>("Button1")),
       messung(std::move(uhr))
 {
+    Memo_anzeige->SetAccessibleName("Anzeige der Abstände");
 }
 
 void TForm1::Button_EreignisClick()
