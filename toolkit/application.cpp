@@ -1,63 +1,40 @@
 #include "toolkit/application.h"
 
-#include "measurement/number_text.h"
+#include "toolkit/decimal_separator.h"
+#include "toolkit/startup_messages.h"
 
 #include <QApplication>
-#include <QLocale>
 
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 TApplication Application;
 
 namespace {
 
-// The user's locale for numbers, read afresh each time: QLocale::system()
-// keeps the one Qt saw at start.
-QLocale numberLocale()
-{
-    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        const QString name = qEnvironmentVariable(variable);
-        if (!name.isEmpty())
-            return QLocale(name);
-    }
-    return QLocale::c();
-}
-
-void readDecimalSeparator()
-{
-    SetDecimalSeparator(numberLocale().decimalPoint().toStdString());
-}
-
+// On Linux nothing announces a change of the locale settings to a running
+// program: they come from its environment, fixed when it starts, and a
+// desktop's region settings reach only the programs of a later session. Qt's
+// X11 and Wayland platforms send no QEvent::LocaleChange (its Windows and macOS
+// platforms do); here it comes only from within the program.
 class LocaleWatcher : public QObject {
   public:
-    using QObject::QObject;
+    LocaleWatcher(std::function<void(std::string_view)> use, QObject* parent)
+        : QObject(parent),
+          use_(std::move(use))
+    {
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // A filter on the application sees every object's events; Qt passes
         // the change on to each widget too, but one reading is enough.
         if (watched == qApp && event->type() == QEvent::LocaleChange)
-            readDecimalSeparator();
+            use_(UserDecimalSeparator());
         return false;
     }
+
+  private:
+    std::function<void(std::string_view)> use_;
 };
-
-// Qt explains a missing display over several lines and then aborts; say it in one.
-QStringList startupMessages;
-
-void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type != QtFatalMsg) {
-        startupMessages << qFormatLogMessage(type, context, text);
-        return;
-    }
-    const QByteArray display = qgetenv("DISPLAY");
-    std::fprintf(stderr, "abstandsmessung: kann kein Fenster öffnen: %s\n",
-                 display.isEmpty() ? "keine grafische Anzeige (DISPLAY ist nicht gesetzt)"
-                                   : ("Anzeige " + display + " nicht erreichbar").constData());
-    std::_Exit(EXIT_FAILURE);
-}
 
 } // namespace
 
@@ -71,20 +48,22 @@ void TApplication::Initialize()
         static int argc = 1;
         static char name[] = "abstandsmessung";
         static char* argv[] = {name, nullptr};
-        const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
+        startup_ = std::make_unique<StartupMessages>();
         platform_ = std::make_unique<QApplication>(argc, argv);
-        qInstallMessageHandler(previous);
-        for (const QString& message : std::exchange(startupMessages, {}))
-            std::fprintf(stderr, "%s\n", qPrintable(message));
     }
-    readDecimalSeparator();
-    qApp->installEventFilter(new LocaleWatcher(qApp));
+}
+
+void TApplication::FollowDecimalSeparator(std::function<void(std::string_view)> use)
+{
+    use(UserDecimalSeparator());
+    qApp->installEventFilter(new LocaleWatcher(std::move(use), qApp));
 }
 
 void TApplication::Run()
 {
     if (!forms_.empty())
         forms_.front()->Show();
+    startup_.reset();
     QApplication::exec();
     forms_.clear();
     platform_.reset();

@@ -8,6 +8,11 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+void TControl::SetAccessibleName(std::string_view name)
+{
+    widget_->setAccessibleName(toQString(name));
+}
+
 TButton::TButton(PushButton* button)
     : TControl(button)
 {

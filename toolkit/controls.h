@@ -20,6 +20,8 @@ class TControl {
     TControl& operator=(const TControl&) = delete;
 
     QWidget* Widget() const { return widget_; }
+    // What a screen reader calls the control where no caption or label names it.
+    void SetAccessibleName(std::string_view name);
 
   private:
     QWidget* widget_;

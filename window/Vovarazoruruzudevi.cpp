@@ -58,6 +58,7 @@ TForm1::TForm1()
       // An event happens when its press does, not when the click ends it.
       messung([this] { return Button_Ereignis->PressTime(); })
 {
+    Memo_anzeige->SetAccessibleName("Anzeige der Abstände");
 }
 
 void TForm1::Button_EreignisClick()

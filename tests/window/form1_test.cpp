@@ -1,3 +1,4 @@
+#include "measurement/number_text.h"
 #include "toolkit/application.h"
 #include "toolkit/clock.h"
 #include "window/Vovarazoruruzudevi.h"
@@ -15,9 +16,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -27,15 +32,19 @@ namespace {
 // millisecond, cut to 32 bits.
 class Form1Test : public ::testing::Test {
   protected:
-    void SetUp() override
+    Form1Test()
     {
         systemClocks = std::exchange(ReadClocks, [this] {
             return TClockReading{now * 1'000'000, (now + suspendedMs) * 1'000'000 + 400'000};
         });
+    }
+    ~Form1Test() override { ReadClocks = systemClocks; }
+
+    void SetUp() override
+    {
         form.Show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     }
-    void TearDown() override { ReadClocks = systemClocks; }
 
     QWidget* window() const { return form.Widget(); }
 
@@ -198,17 +207,67 @@ TEST_F(Form1Design, ControlsAsDesigned)
     EXPECT_EQ(children, names);
 }
 
-TEST_F(Form1Test, LabelsNameTheirFields)
+// The labels name the four fields; the display has a name of its own.
+TEST_F(Form1Test, EachFieldHasAnAccessibleName)
 {
     const std::pair<const char*, const char*> pairs[] = {
-        {"Edit_mw", "Mittelwert"}, {"Edit_stabw", "Standardabw."},  {"Edit_min", "Minimum"},
-        {"Edit_max", "Maximum"},   {"Button_Ereignis", "Ereignis"},
+        {"Edit_mw", "Mittelwert"},       {"Edit_stabw", "Standardabw."},
+        {"Edit_min", "Minimum"},         {"Edit_max", "Maximum"},
+        {"Button_Ereignis", "Ereignis"}, {"Memo_anzeige", "Anzeige der Abstände"},
     };
     for (const auto& [name, accessibleName] : pairs) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget(name));
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Name), accessibleName) << name;
     }
+}
+
+// What Qt's accessibility layer passes on to a screen reader. The layer is
+// awake only on a platform with a screen-reader bus, so these tests run in a
+// desktop session of their own (desktop_session.sh), not on "offscreen".
+class AccessibilityTest : public Form1Test {
+  protected:
+    void SetUp() override
+    {
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }))
+            << "Qt's accessibility layer is off: no screen-reader bus in this session";
+        inserted.clear();
+        previous = QAccessible::installUpdateHandler(&hear);
+    }
+    void TearDown() override { QAccessible::installUpdateHandler(previous); }
+
+    struct Insertion {
+        QObject* object;
+        int position;
+        QString text;
+    };
+
+    static void hear(QAccessibleEvent* event)
+    {
+        if (event->type() == QAccessible::TextInserted) {
+            const auto* insertion = static_cast<QAccessibleTextInsertEvent*>(event);
+            inserted.push_back(
+                {event->object(), insertion->changePosition(), insertion->textInserted()});
+        }
+    }
+
+    static inline std::vector<Insertion> inserted;
+    QAccessible::UpdateHandler previous = nullptr;
+};
+
+TEST_F(AccessibilityTest, NewGapLineReachesItAsInsertedText)
+{
+    QObject* display = widget("Memo_anzeige");
+    record({2000});
+    click("Button_Ereignis", 3000);
+    ASSERT_EQ(memo(), "Abstand: 2.00 s\nAbstand: 3.00 s");
+    const auto last = std::find_if(inserted.rbegin(), inserted.rend(),
+                                   [display](const Insertion& i) { return i.object == display; });
+    ASSERT_NE(last, inserted.rend()) << "no text inserted into the display";
+    EXPECT_EQ(last->text.toStdString(), "Abstand: 3.00 s");
+    EXPECT_EQ(last->position, memo().indexOf("Abstand: 3.00 s"));
 }
 
 TEST_F(Form1Test, StartsEmptyWithTheFocusOnEreignis)
@@ -476,6 +535,111 @@ TEST_F(Form1Test, LocaleChangeSwitchesTheSeparator)
     EXPECT_EQ(text("Edit_max"), "2.25");
 }
 
+// Every variable the C library reads the locale settings from.
+constexpr const char* LocaleVariables[] = {
+    "LC_ALL",       "LC_CTYPE",       "LC_NUMERIC",        "LC_TIME", "LC_COLLATE",
+    "LC_MONETARY",  "LC_MESSAGES",    "LC_PAPER",          "LC_NAME", "LC_ADDRESS",
+    "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION", "LANG",
+};
+
+// Sets the locale settings of one case, "NAME=value ...", with every other
+// variable unset, and announces the change as a platform would.
+void changeLocaleSettings(const QString& settings)
+{
+    for (const char* variable : LocaleVariables)
+        qunsetenv(variable);
+    for (const QString& setting : settings.split(' ', Qt::SkipEmptyParts)) {
+        const qsizetype equals = setting.indexOf('=');
+        qputenv(setting.left(equals).toUtf8(), setting.mid(equals + 1).toUtf8());
+    }
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &change);
+}
+
+// What `locale decimal_point` says under the current settings.
+std::string systemDecimalPoint()
+{
+    FILE* locale = popen("locale decimal_point 2>/dev/null", "r");
+    if (!locale)
+        return "(locale did not run)";
+    char line[16] = {};
+    const bool read = std::fgets(line, sizeof line, locale) != nullptr;
+    pclose(locale);
+    return read ? std::string(line, std::strcspn(line, "\n")) : "(no answer)";
+}
+
+class LocaleSettingsTest : public Form1Test {
+  protected:
+    void SetUp() override
+    {
+        Form1Test::SetUp();
+        for (const char* variable : LocaleVariables)
+            saved.emplace_back(variable, qEnvironmentVariableIsSet(variable)
+                                             ? std::optional(qgetenv(variable))
+                                             : std::nullopt);
+    }
+    void TearDown() override
+    {
+        for (const auto& [variable, value] : saved) {
+            if (value)
+                qputenv(variable, *value);
+            else
+                qunsetenv(variable);
+        }
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change);
+    }
+
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
+};
+
+TEST_F(LocaleSettingsTest, SeparatorIsTheOneTheSystemGives)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"LC_ALL=C", "."},
+        {"LC_ALL=POSIX", "."},
+        {"LC_ALL=C.UTF-8", "."},
+        {"LC_ALL=en_US.UTF-8", "."},
+        {"LC_ALL=de_DE.UTF-8", ","},
+        {"LC_ALL=de_DE.utf8", ","},
+        {"LC_ALL=fr_FR.UTF-8", ","},
+        {"LC_ALL=de_CH.UTF-8", "."},
+        {"LC_ALL=ps_AF.UTF-8", "\u066B"},
+        // Qt's own tables give U+066B for these three, unlike the C library.
+        {"LC_ALL=fa_IR.UTF-8", "."},
+        {"LC_ALL=ar_EG.UTF-8", "."},
+        {"LC_ALL=ar_SA.UTF-8", "."},
+        {"LC_NUMERIC=de_DE.UTF-8", ","},
+        {"LANG=de_DE.UTF-8", ","},
+        {"LANG=ps_AF.UTF-8", "\u066B"},
+        {"LC_ALL=en_US.UTF-8 LC_NUMERIC=de_DE.UTF-8", "."},
+        {"LC_ALL=de_DE.UTF-8 LC_NUMERIC=en_US.UTF-8", ","},
+        {"LC_NUMERIC=de_DE.UTF-8 LANG=en_US.UTF-8", ","},
+        {"LC_NUMERIC=en_US.UTF-8 LANG=de_DE.UTF-8", "."},
+        {"LC_ALL= LANG=fr_FR.UTF-8", ","},
+        {"", "."},
+        // Names of no installed locale, and a name no locale can have: the
+        // whole setting is refused, even when only another category is wrong.
+        {"LC_ALL=xx_YY.UTF-8", "."},
+        {"LC_ALL=de_DE.UTF-8@euro", "."},
+        {"LANG=de_DE.UTF-8 LC_NUMERIC=xx_YY.UTF-8", "."},
+        {"LANG=de_DE.UTF-8 LC_CTYPE=xx_YY.UTF-8", "."},
+        {"LC_ALL=../de_DE.UTF-8", "."},
+    };
+    click("Button_Ereignis");
+    for (const auto& [settings, separator] : cases) {
+        SCOPED_TRACE(settings);
+        // A separator no locale gives, so that a reading left out shows.
+        SetDecimalSeparator("?");
+        changeLocaleSettings(settings);
+        EXPECT_EQ(systemDecimalPoint(), separator)
+            << "the system disagrees; are the locales installed (scripts/install-deps)?";
+        click("Button_Ereignis", 1500);
+        EXPECT_EQ(memo().split('\n').last().toStdString(),
+                  "Abstand: 1" + std::string(separator) + "50 s");
+    }
+}
+
 // Runs the event loop until it ends, or fails after a generous while.
 int runEventLoop()
 {
@@ -501,6 +665,7 @@ class QtEnvironment : public ::testing::Environment {
     {
         application = std::make_unique<QApplication>(argc, argv);
         Application.Initialize();
+        Application.FollowDecimalSeparator(SetDecimalSeparator);
     }
     void TearDown() override { application.reset(); }
 

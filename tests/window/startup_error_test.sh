@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Started where no window can open, the program names the cause in one line on
+# stderr and ends with status 1 instead of aborting. Some cases have a working
+# X display at hand, so that blaming it would be false.
+#   startup_error_test.sh PROGRAM
+set -uo pipefail
+program=$1
+
+workdir=$(mktemp -d)
+cleanup() {
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$workdir/display" ] && break
+    sleep 0.05
+done
+[ -s "$workdir/display" ] || { echo "FAILED: Xvfb did not start" >&2; exit 1; }
+x=":$(cat "$workdir/display")"
+
+prefix="abstandsmessung: kann kein Fenster öffnen:"
+# settings | the line on stderr after the prefix
+cases=(
+    "| keine grafische Anzeige (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)"
+    "XDG_SESSION_TYPE=wayland | keine grafische Anzeige (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)"
+    "DISPLAY=:1999 | X-Anzeige :1999 nicht erreichbar"
+    "WAYLAND_DISPLAY=wayland-1999 | Wayland-Anzeige wayland-1999 nicht erreichbar"
+    "DISPLAY=:1999 WAYLAND_DISPLAY=wayland-1999 | Wayland-Anzeige wayland-1999 nicht erreichbar; X-Anzeige :1999 nicht erreichbar"
+    "DISPLAY=$x QT_QPA_PLATFORM=wayland | Wayland-Anzeige wayland-0 nicht erreichbar (WAYLAND_DISPLAY ist nicht gesetzt)"
+    "WAYLAND_DISPLAY=wayland-1999 QT_QPA_PLATFORM=xcb | keine X-Anzeige (DISPLAY ist nicht gesetzt)"
+    "DISPLAY=$x QT_QPA_PLATFORM=xbc | Qt-Plattform-Plugin „xbc“ fehlt"
+    "DISPLAY=$x QT_QPA_PLATFORM=linuxfb:fb=/nonexistent QT_QPA_FB_DISABLE_INPUT=1 | Qt-Plattform-Plugin „linuxfb“ versagt: Failed to open framebuffer /nonexistent (No such file or directory)"
+)
+
+failures=0
+for case in "${cases[@]}"; do
+    IFS='|' read -r assignments expected <<<"$case"
+    read -ra settings <<<"$assignments"
+    expected="$prefix ${expected# }"
+    # An empty runtime directory: no Wayland display waits there by chance.
+    stderr=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+        XDG_RUNTIME_DIR="$workdir" "${settings[@]}" timeout 20 "$program" 2>&1 >/dev/null </dev/null)
+    status=$?
+    echo "${settings[*]:-(nothing set)}: status $status, stderr: $stderr"
+    if [ "$status" -ne 1 ] || [ "$stderr" != "$expected" ]; then
+        echo "FAILED: expected status 1 and: $expected" >&2
+        failures=$((failures + 1))
+    fi
+done
+exit "$failures"

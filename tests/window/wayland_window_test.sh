@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The program on a Wayland desktop, inside desktop_session.sh: it starts
+# natively, without a word on stderr, as the window "Form1" with its thirteen
+# controls and the designed client size of 688 x 446. Headless weston offers
+# no seat, so no keyboard, pointer or injected input: the buttons are pressed
+# the way a screen reader presses them, over AT-SPI, and "ENDE" ends the
+# program with status 0. Leaves a screenshot behind.
+#   wayland_window_test.sh PROGRAM SCREENSHOT.png
+set -uo pipefail
+program=$1
+screenshot=$2
+
+workdir=$(mktemp -d)
+cleanup() {
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+# Waits up to ten seconds for a condition, as long as the program runs.
+wait_for() {
+    for _ in $(seq 200); do
+        "$@" && return 0
+        kill -0 "$app" 2>/dev/null || fail "the program ended: $(messages)"
+        sleep 0.05
+    done
+    return 1
+}
+
+# What the program wrote to stderr, less the Wayland protocol log.
+messages() { grep -Ev '^\[ *[0-9]+\.[0-9]+\] ' "$workdir/stderr"; }
+
+# The numbers read from the locale of a German user who set LANG alone.
+env -u LC_ALL -u LC_NUMERIC LANG=de_DE.UTF-8 WAYLAND_DEBUG=client \
+    "$program" 2>"$workdir/stderr" &
+app=$!
+
+# The protocol log: the first frame has been drawn once a surface is
+# committed after the window's geometry is set.
+drawn() {
+    awk '/set_window_geometry/ { set = 1 } set && /wl_surface@[0-9]+\.commit/ { drawn = 1 }
+         END { exit !drawn }' "$workdir/stderr"
+}
+wait_for drawn || fail "the window was not drawn"
+grep -q 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$workdir/stderr" ||
+    fail "no window titled Form1 on the Wayland display"
+geometry=$(grep -o 'set_window_geometry(.*)' "$workdir/stderr" | tail -n 1)
+echo "window on the Wayland display: \"Form1\", $geometry with its frame"
+
+# The program as a screen reader sees it, over AT-SPI.
+a11y=$(timeout 5 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.a11y.Bus.GetAddress | cut -d "'" -f 2)
+call() { timeout 5 gdbus call --address "$a11y" --dest "$1" --object-path "$2" --method "$3" "${@:4}"; }
+paths() { grep -o "'/org/a11y/atspi/accessible/[^']*'" | tr -d "'"; }
+name() {
+    call "$bus" "$1" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name |
+        sed -E "s/^\(<'(.*)'>,\)$/\1/"
+}
+role() { call "$bus" "$1" org.a11y.atspi.Accessible.GetRoleName | cut -d "'" -f 2; }
+find_application() {
+    local entry
+    while read -r entry; do
+        bus=${entry%% *}
+        [ "$(name /org/a11y/atspi/accessible/root)" = abstandsmessung ] && return 0
+    done < <(call org.a11y.atspi.Registry /org/a11y/atspi/accessible/root \
+        org.a11y.atspi.Accessible.GetChildren | grep -o "(':[0-9.]*', [a-z ]*'/[^']*')" |
+        sed -E "s/^\('([^']*)'.*/\1 /")
+    return 1
+}
+wait_for find_application || fail "the program is not on the accessibility bus"
+window=$(call "$bus" /org/a11y/atspi/accessible/root org.a11y.atspi.Accessible.GetChildren | paths)
+[ "$(name "$window")" = Form1 ] || fail "the window is called $(name "$window")"
+size=$(call "$bus" "$window" org.a11y.atspi.Component.GetExtents 1 | grep -o '[0-9]*, [0-9]*)' |
+    tr -d ')')
+[ "$size" = "688, 446" ] || fail "client area $size, not 688, 446"
+echo "client area: $size"
+
+declare -A control
+controls=""
+for path in $(call "$bus" "$window" org.a11y.atspi.Accessible.GetChildren | paths); do
+    controls+="$(role "$path"): $(name "$path")"$'\n'
+    control[$(name "$path")]=$path
+done
+expected="push button: Ereignis
+push button: ENDE
+text: Anzeige der Abstände
+text: Mittelwert
+push button: Statistik
+text: Standardabw.
+text: Minimum
+text: Maximum
+push button: Tabelle
+label: Mittelwert
+label: Standardabw.
+label: Minimum
+label: Maximum
+"
+[ "$controls" = "$expected" ] || fail "controls: $controls"
+
+press() { [ "$(call "$bus" "${control[$1]}" org.a11y.atspi.Action.DoAction 0)" = "(true,)" ]; }
+shown() {
+    call "$bus" "${control[Anzeige der Abstände]}" org.a11y.atspi.Text.GetText 0 "int32 -1" |
+        sed -E "s/^\('(.*)',\)$/\1/"
+}
+# Qt answers a press with an animated click that lands a moment later, and
+# swallows a second press that comes before it: press until a line shows.
+line=""
+for _ in $(seq 20); do
+    press Ereignis || fail "Ereignis cannot be pressed"
+    sleep 0.3
+    line=$(shown)
+    [ -n "$line" ] && break
+done
+[[ $line =~ ^Abstand:\ [0-9]+,[0-9]{2}\ s$ ]] || fail "display shows: $line"
+echo "display after pressing Ereignis: $line"
+
+# A picture once the line is on the screen too: when the program has drawn
+# nothing new for a while.
+commits() { grep -c 'wl_surface@[0-9]*\.commit' "$workdir/stderr"; }
+settled() {
+    local before
+    before=$(commits)
+    sleep 0.3
+    [ "$(commits)" -eq "$before" ]
+}
+wait_for settled || fail "the window does not stop redrawing"
+(cd "$workdir" && timeout 10 weston-screenshooter) || fail "weston-screenshooter failed"
+mv "$workdir"/wayland-screenshot-*.png "$screenshot" || fail "no screenshot"
+echo "screenshot: $screenshot"
+
+press ENDE || fail "ENDE cannot be pressed"
+for _ in $(seq 200); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$app" 2>/dev/null && fail "ENDE did not end the program"
+wait "$app"
+status=$?
+app=
+[ "$status" -eq 0 ] || fail "ENDE ended the program with status $status"
+[ -z "$(messages)" ] || fail "the program said: $(messages)"
+echo "ENDE: status 0, nothing on stderr"
