@@ -21,6 +21,31 @@ void substituteFonts(std::string_view name)
     QFont::insertSubstitutions(toQString(name), {"Liberation Sans", "Sans Serif"});
 }
 
+// The palette role of a colour of the designs.
+QPalette::ColorRole toColorRole(TColor color)
+{
+    switch (color) {
+    case clBtnFace:
+        return QPalette::Button;
+    }
+    Q_UNREACHABLE();
+}
+
+const char* typeName(TControlKind kind)
+{
+    switch (kind) {
+    case TControlKind::Button:
+        return "TButton";
+    case TControlKind::Label:
+        return "TLabel";
+    case TControlKind::Edit:
+        return "TEdit";
+    case TControlKind::Memo:
+        return "TMemo";
+    }
+    Q_UNREACHABLE();
+}
+
 QFont toQFont(const TFont& font)
 {
     QFont qfont(toQString(font.name));
@@ -64,15 +89,14 @@ TForm::TForm(const TWindowDesign& design)
     : window_(std::make_unique<QWidget>())
 {
     // Sizes are in Qt's device-independent pixels at 96 per inch, which Qt
-    // scales to the screen's text size. With poDefaultPosOnly the window
-    // manager places the window, so it is not moved.
+    // scales to the screen's text size. The window is not moved: the window
+    // manager places it.
     substituteFonts(design.font.name);
     window_->setWindowTitle(toQString(design.caption));
     window_->resize(design.clientWidth, design.clientHeight);
     window_->setFont(toQFont(design.font));
-    // clBtnFace: the style's button colour.
     QPalette palette = window_->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    palette.setColor(QPalette::Window, palette.color(toColorRole(design.color)));
     window_->setPalette(palette);
     window_->setAutoFillBackground(true);
 }
@@ -93,24 +117,25 @@ void TForm::Place(const TControlDesign<TForm>& design)
         widget->adjustSize();
     if (design.onClick) {
         QObject::connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, widget,
-                         [this, onClick = design.onClick] { (this->*onClick)(); });
+                         [this, onClick = design.onClick.handler] { (this->*onClick)(); });
     }
-    components_.push_back({design.name, design.tabOrder, design.focusControl, std::move(control)});
+    components_.push_back({design, std::move(control)});
 }
 
 // Links the labels to the controls they name, then the tab order; both may
-// refer to controls further down the design.
+// refer to controls further down the design, which is checked: only labels
+// name a control, and the tab orders run from 0 without a gap.
 void TForm::Arrange()
 {
     std::vector<QWidget*> order;
-    for (const auto& component : components_) {
-        if (!component.focusControl.empty()) {
-            static_cast<QLabel*>(component.control->Widget())
-                ->setBuddy(Find(component.focusControl)->Widget());
+    for (const auto& [design, control] : components_) {
+        if (!design.focusControl.empty()) {
+            static_cast<QLabel*>(control->Widget())
+                ->setBuddy(Find(design.focusControl).control->Widget());
         }
-        if (component.tabOrder != NoTabStop) {
-            order.resize(std::max<std::size_t>(order.size(), component.tabOrder + 1));
-            order[component.tabOrder] = component.control->Widget();
+        if (design.tabOrder != NoTabStop) {
+            order.resize(std::max<std::size_t>(order.size(), design.tabOrder + 1));
+            order[design.tabOrder] = control->Widget();
         }
     }
     for (std::size_t i = 1; i < order.size(); ++i)
@@ -120,11 +145,21 @@ void TForm::Arrange()
         order.front()->setFocus();
 }
 
-TControl* TForm::Find(std::string_view name) const
+const TForm::Component& TForm::Find(std::string_view name) const
 {
     const auto found = std::find_if(components_.begin(), components_.end(),
-                                    [name](const Component& c) { return c.name == name; });
-    return found == components_.end() ? nullptr : found->control.get();
+                                    [name](const Component& c) { return c.design.name == name; });
+    if (found == components_.end()) {
+        qFatal("%s: the design has no control %s", qPrintable(window_->windowTitle()),
+               qPrintable(toQString(name)));
+    }
+    return *found;
+}
+
+void TForm::WrongType(const TControlDesign<TForm>& design) const
+{
+    qFatal("%s: %s is a %s, not the type asked for", qPrintable(window_->windowTitle()),
+           qPrintable(toQString(design.name)), typeName(design.kind));
 }
 
 void TForm::Show()

@@ -15,7 +15,7 @@ constexpr TFont Regular19{SansSerif, -19, false};
 constexpr TFont Bold19{SansSerif, -19, true};
 
 // clang-format off
-const TControlDesign<TForm1> Controls[] = {
+constexpr TControlDesign<TForm1> Controls[] = {
     // name, kind, left, top, width, height, caption, font, tab order, click handler, the control a label names
     {"Button_Ereignis", Button, 32,  24,  169, 57,  "Ereignis",     ParentFont, 0,         &TForm1::Button_EreignisClick},
     {"Button_ende",     Button, 520, 384, 145, 49,  "ENDE",         ParentFont, 1,         &TForm1::Button_endeClick},
@@ -33,8 +33,8 @@ const TControlDesign<TForm1> Controls[] = {
 };
 // clang-format on
 
-const TFormDesign<TForm1> Design{
-    {"Form1", 688, 446, clBtnFace, {SansSerif, -11, false}, poDefaultPosOnly},
+constexpr TFormDesign<TForm1> Design{
+    {"Form1", 688, 446, clBtnFace, {SansSerif, -11, false}},
     Controls,
 };
 

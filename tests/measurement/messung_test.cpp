@@ -88,7 +88,7 @@ TEST_F(Messung, MeanHasMorePrecision)
     record({12'345'678, 12'345'678});
     EXPECT_EQ(messung.Tabelle().back(), "Intervall 38 .. maximum s :2");
     EXPECT_EQ(messung.Statistik().minimum, "12345.70");
-    press(12'345'678);
+    EXPECT_EQ(press(12'345'678)->zeile, "Abstand: 12345.70 s");
     EXPECT_EQ(press(12'345'678)->mittelwert, "12345.68");
 }
 

@@ -7,18 +7,33 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <sstream>
+#include <string>
 
 namespace {
 
+// One fault in the number texts breaks most of the values: the test reports
+// how many, and the first few.
 class NumberTextAgainstReference : public ::testing::Test {
   protected:
     void expectSame(double value, int precision, int digits)
     {
-        ASSERT_EQ(FloatToStrF(value, ffFixed, precision, digits),
-                  referenceFixed(value, precision, digits, DecimalSeparator()))
-            << std::hexfloat << value << " precision " << precision << " digits " << digits;
+        const std::string text = FloatToStrF(value, ffFixed, precision, digits);
+        const std::string reference = referenceFixed(value, precision, digits, DecimalSeparator());
+        if (text == reference || ++mismatches > ShownMismatches)
+            return;
+        shown << std::hexfloat << value << " precision " << precision << " digits " << digits
+              << ": \"" << text << "\", reference \"" << reference << "\"\n";
     }
 
+    void TearDown() override
+    {
+        EXPECT_EQ(mismatches, 0) << "The first mismatches:\n" << shown.str();
+    }
+
+    static constexpr int ShownMismatches = 5;
+    int mismatches = 0;
+    std::ostringstream shown;
     std::mt19937_64 random{20261216};
 };
 

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -39,6 +41,15 @@ class Form1Test : public ::testing::Test {
         });
     }
     ~Form1Test() override { ReadClocks = systemClocks; }
+
+    // Buttons and windows in different colours, so that the form shows which one it takes.
+    static void SetUpTestSuite()
+    {
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Button, QColor(0xd4, 0xd0, 0xc8));
+        palette.setColor(QPalette::Window, Qt::white);
+        QApplication::setPalette(palette);
+    }
 
     void SetUp() override
     {
@@ -170,8 +181,11 @@ TEST_F(Form1Design, ControlsAsDesigned)
     EXPECT_EQ(window()->windowTitle(), "Form1");
     EXPECT_EQ(onScreen(window()->width()), device(688));
     EXPECT_EQ(onScreen(window()->height()), device(446));
-    EXPECT_EQ(window()->palette().color(QPalette::Window),
-              window()->palette().color(QPalette::Button));
+    // clBtnFace: the button colour, which the tests' palette sets apart from the window colour.
+    const QString buttonFace = QApplication::palette().color(QPalette::Button).name();
+    ASSERT_NE(buttonFace, QApplication::palette().color(QPalette::Window).name());
+    EXPECT_EQ(window()->grab().toImage().pixelColor(2, 2).name().toStdString(),
+              buttonFace.toStdString());
 
     QStringList names;
     for (const auto& row : rows) {
@@ -513,11 +527,34 @@ TEST_F(Form1Test, NewestLineStaysInView)
     click("Button_Ereignis");
     for (int i = 0; i < 300; ++i)
         click("Button_Ereignis", 1000);
+    // Qt lays the text out and shows or hides the scroll bars in its event loop.
+    QApplication::processEvents();
     const auto* memoWidget = widget<QPlainTextEdit>("Memo_anzeige");
     const QScrollBar* scrollBar = memoWidget->verticalScrollBar();
     EXPECT_GT(scrollBar->maximum(), 0);
     EXPECT_EQ(scrollBar->value(), scrollBar->maximum());
     EXPECT_FALSE(scrollBar->isVisible());
+}
+
+// A line wider than the display breaks between words; the display never
+// scrolls sideways.
+TEST_F(Form1Test, LongLinesWrapAtWords)
+{
+    auto* memoWidget = widget<QPlainTextEdit>("Memo_anzeige");
+    QTest::mouseClick(memoWidget, Qt::LeftButton);
+    const QString note = "Notiz: ab hier Stau auf der Gegenfahrbahn, die folgenden Abstaende "
+                         "sind kuerzer als sonst und nur bedingt vergleichbar";
+    QTest::keyClicks(QApplication::focusWidget(), note);
+    QApplication::processEvents();
+
+    const QTextLayout* layout = memoWidget->document()->firstBlock().layout();
+    ASSERT_GT(layout->lineCount(), 1);
+    for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        EXPECT_EQ(note.at(line.textStart() + line.textLength() - 1), ' ')
+            << note.mid(line.textStart(), line.textLength()).toStdString();
+    }
+    EXPECT_EQ(memoWidget->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(Form1Test, LocaleChangeSwitchesTheSeparator)

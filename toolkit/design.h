@@ -1,0 +1,164 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+class TForm;
+
+enum class TControlKind { Button, Label, Edit, Memo };
+
+// A font by name, height in pixels at 96 pixels per inch (negative: the
+// character height, without the internal leading) and weight.
+struct TFont {
+    std::string_view name;
+    int height;
+    bool bold;
+};
+
+// A control that uses the form's font.
+inline constexpr std::optional<TFont> ParentFont;
+inline constexpr int NoTabStop = -1;
+
+// A control's click handler, or none. Whether there is one is known from the
+// row as written: GCC cannot compare a member function pointer with null at
+// compile time under -fsanitize=null.
+template <class Form>
+struct TNotifyEvent {
+    constexpr TNotifyEvent(std::nullptr_t = nullptr) {}
+    constexpr TNotifyEvent(void (Form::*handler)())
+        : handler(handler),
+          assigned(true)
+    {
+    }
+    // The same handler as one of a base class.
+    template <std::derived_from<Form> Derived>
+    TNotifyEvent(const TNotifyEvent<Derived>& event)
+        : handler(static_cast<void (Form::*)()>(event.handler)),
+          assigned(event.assigned)
+    {
+    }
+
+    constexpr explicit operator bool() const { return assigned; }
+
+    void (Form::*handler)() = nullptr;
+    bool assigned = false;
+};
+
+// One control of a stored form design; positions and sizes are client pixels
+// at 96 pixels per inch.
+template <class Form>
+struct TControlDesign {
+    std::string_view name;
+    TControlKind kind;
+    int left;
+    int top;
+    int width;
+    int height;
+    std::string_view caption;
+    std::optional<TFont> font;
+    int tabOrder;
+    TNotifyEvent<Form> onClick;
+    // For a label: the control it names.
+    std::string_view focusControl = {};
+};
+
+// The row as TForm places it. Binding every field makes a field added to the
+// row a compile error here, not a field left out.
+template <class Form>
+TControlDesign<TForm> ForTForm(const TControlDesign<Form>& row)
+{
+    const auto& [name, kind, left, top, width, height, caption, font, tabOrder, onClick,
+                 focusControl] = row;
+    return {name, kind, left, top, width, height, caption, font, tabOrder, onClick, focusControl};
+}
+
+// The colour that the designs use.
+enum TColor { clBtnFace };
+
+// The window manager places the window; only its size comes from the design.
+struct TWindowDesign {
+    std::string_view caption;
+    int clientWidth;
+    int clientHeight;
+    TColor color;
+    TFont font;
+};
+
+// What is wrong with a row of a design.
+struct TDesignFault {
+    std::string_view control;
+    std::string_view fault;
+
+    friend constexpr bool operator==(const TDesignFault&, const TDesignFault&) = default;
+};
+
+// The first row that a form could not be built from faithfully: names are
+// unique; only buttons have a click handler; only labels name a control, and
+// one of the design; the controls with a tab stop are numbered 0 to n - 1.
+template <class Form>
+constexpr std::optional<TDesignFault>
+FindDesignFault(std::span<const TControlDesign<Form>> controls)
+{
+    const auto find = [controls](std::string_view name) {
+        for (const TControlDesign<Form>& c : controls) {
+            if (c.name == name)
+                return &c;
+        }
+        return static_cast<const TControlDesign<Form>*>(nullptr);
+    };
+    std::size_t tabStops = 0;
+    for (const TControlDesign<Form>& c : controls)
+        tabStops += c.tabOrder != NoTabStop;
+
+    for (const TControlDesign<Form>& c : controls) {
+        if (find(c.name) != &c)
+            return TDesignFault{c.name, "has the name of an earlier control"};
+        if (c.onClick && c.kind != TControlKind::Button)
+            return TDesignFault{c.name, "has a click handler but is not a button"};
+        if (!c.focusControl.empty()) {
+            if (c.kind != TControlKind::Label)
+                return TDesignFault{c.name, "names a control but is not a label"};
+            if (!find(c.focusControl))
+                return TDesignFault{c.name, "names a control that is not in the design"};
+        }
+        if (c.tabOrder == NoTabStop)
+            continue;
+        if (c.tabOrder < 0)
+            return TDesignFault{c.name, "has a negative tab order"};
+        if (static_cast<std::size_t>(c.tabOrder) >= tabStops)
+            return TDesignFault{c.name, "has a tab order that leaves a gap"};
+        for (const TControlDesign<Form>* earlier = controls.data(); earlier != &c; ++earlier) {
+            if (earlier->tabOrder == c.tabOrder)
+                return TDesignFault{c.name, "has the tab order of an earlier control"};
+        }
+    }
+    return std::nullopt;
+}
+
+// A form's design, checked when it is compiled: a faulty design does not build.
+template <class Form>
+struct TFormDesign {
+    consteval TFormDesign(const TWindowDesign& window,
+                          std::span<const TControlDesign<Form>> controls)
+        : window(window),
+          controls(controls)
+    {
+        if (const auto found = FindDesignFault(controls))
+            stopCompiling(*found);
+    }
+
+    TWindowDesign window;
+    std::span<const TControlDesign<Form>> controls;
+
+  private:
+    // Unrelated texts have no order in a constant expression: the compiler
+    // stops at this comparison and quotes both, the control and its fault.
+    static consteval void stopCompiling(const TDesignFault& found)
+    {
+        if (found.control.data() < found.fault.data())
+            return;
+    }
+};
