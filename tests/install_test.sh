@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# `cmake --install` puts the program, its desktop entry and its icon where a
-# desktop finds them, and the entry is valid.
+# `cmake --install` puts the program, its desktop entry, icon, AppStream
+# metadata and manual page where a desktop and `man` find them, and the entry
+# and the metadata are valid.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 DESTDIR=$root cmake --install "$1" --prefix /usr >/dev/null
 for file in bin/abstandsmessung share/applications/abstandsmessung.desktop \
-    share/icons/hicolor/scalable/apps/abstandsmessung.svg; do
+    share/icons/hicolor/scalable/apps/abstandsmessung.svg \
+    share/metainfo/io.github.abstandsmessung.metainfo.xml share/man/man1/abstandsmessung.1; do
     [ -f "$root/usr/$file" ] || { echo "FAILED: missing /usr/$file"; exit 1; }
 done
 desktop-file-validate "$root/usr/share/applications/abstandsmessung.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.abstandsmessung.metainfo.xml"
 echo "installed and valid"
