@@ -34,7 +34,9 @@ start_session() {
     done
     [ -s "$session_dir/display" ] || fail "Xvfb did not start: $(cat "$session_dir/xvfb.log")"
     export DISPLAY=":$(cat "$session_dir/display")"
-    unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+    unset WAYLAND_DISPLAY
+    # On a Wayland desktop Qt would try Wayland first.
+    export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR=$session_dir
     # A held key repeats, as on a desktop.
     xset r on
