@@ -1,137 +1,17 @@
-#include "measurement/number_text.h"
-#include "toolkit/application.h"
-#include "toolkit/clock.h"
-#include "window/Vovarazoruruzudevi.h"
-
-#include <gtest/gtest.h>
+#include "form1_fixture.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <functional>
-#include <optional>
-#include <utility>
 
 namespace {
-
-// The form under a clock the test moves, shown and active like a new window.
-// Presses are stamped the way an X server stamps them: the monotonic
-// millisecond, cut to 32 bits.
-class Form1Test : public ::testing::Test {
-  protected:
-    Form1Test()
-    {
-        systemClocks = std::exchange(ReadClocks, [this] {
-            return TClockReading{now * 1'000'000, (now + suspendedMs) * 1'000'000 + 400'000};
-        });
-    }
-    ~Form1Test() override { ReadClocks = systemClocks; }
-
-    // Buttons and windows in different colours, so that the form shows which one it takes.
-    static void SetUpTestSuite()
-    {
-        QPalette palette = QApplication::palette();
-        palette.setColor(QPalette::Button, QColor(0xd4, 0xd0, 0xc8));
-        palette.setColor(QPalette::Window, Qt::white);
-        QApplication::setPalette(palette);
-    }
-
-    void SetUp() override
-    {
-        form.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-    }
-
-    QWidget* window() const { return form.Widget(); }
-
-    template <class W = QWidget>
-    W* widget(const char* name) const
-    {
-        W* found = window()->findChild<W*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    std::uint32_t stamp() const { return static_cast<std::uint32_t>(now); }
-
-    // Button 1 goes down now and up after the hold, at `releaseAt` in the button.
-    void mousePress(const char* button, std::int64_t holdMs = 0, QPoint releaseAt = {})
-    {
-        QWidget* target = widget(button);
-        const QPointF inside = target->rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, inside, target->mapToGlobal(inside),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        press.setTimestamp(stamp());
-        QApplication::sendEvent(target, &press);
-        now += holdMs;
-        const QPointF at = releaseAt.isNull() ? inside : QPointF(releaseAt);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        release.setTimestamp(stamp());
-        QApplication::sendEvent(target, &release);
-    }
-
-    // A key event to the focused control, stamped now.
-    void sendKey(QEvent::Type type, Qt::Key key, bool autoRepeat = false)
-    {
-        QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r", autoRepeat);
-        event.setTimestamp(stamp());
-        QApplication::sendEvent(QApplication::focusWidget(), &event);
-    }
-
-    void keyPress(Qt::Key key, std::int64_t holdMs)
-    {
-        sendKey(QEvent::KeyPress, key);
-        now += holdMs;
-        sendKey(QEvent::KeyRelease, key);
-    }
-
-    void click(const char* button, std::int64_t afterMs = 0)
-    {
-        now += afterMs;
-        mousePress(button);
-    }
-
-    // Starts the measurement, then one press of "Ereignis" per gap.
-    void record(std::initializer_list<std::int64_t> gapsMs)
-    {
-        click("Button_Ereignis");
-        for (auto gap : gapsMs)
-            click("Button_Ereignis", gap);
-    }
-
-    // A key release waits a moment for a press that would make it an
-    // auto-repeat; lets that moment pass.
-    bool memoBecomes(const QString& expected) const
-    {
-        return QTest::qWaitFor([&] { return memo() == expected; }, 1000);
-    }
-
-    QString memo() const { return widget<QPlainTextEdit>("Memo_anzeige")->toPlainText(); }
-    QString text(const char* edit) const { return widget<QLineEdit>(edit)->text(); }
-    QString focused() const { return QApplication::focusWidget()->objectName(); }
-
-    // Near a wrap of the 32-bit stamps, after a suspend of a week.
-    std::int64_t now = 3 * (std::int64_t{1} << 32) - 20'000;
-    const std::int64_t suspendedMs = 7 * 86'400'000;
-    std::function<TClockReading()> systemClocks;
-    TForm1 form;
-};
 
 using Form1Design = Form1Test;
 
@@ -236,54 +116,6 @@ TEST_F(Form1Test, EachFieldHasAnAccessibleName)
     }
 }
 
-// What Qt's accessibility layer passes on to a screen reader. The layer is
-// awake only on a platform with a screen-reader bus, so these tests run in a
-// desktop session of their own (desktop_session.sh), not on "offscreen".
-class AccessibilityTest : public Form1Test {
-  protected:
-    void SetUp() override
-    {
-        form.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }))
-            << "Qt's accessibility layer is off: no screen-reader bus in this session";
-        inserted.clear();
-        previous = QAccessible::installUpdateHandler(&hear);
-    }
-    void TearDown() override { QAccessible::installUpdateHandler(previous); }
-
-    struct Insertion {
-        QObject* object;
-        int position;
-        QString text;
-    };
-
-    static void hear(QAccessibleEvent* event)
-    {
-        if (event->type() == QAccessible::TextInserted) {
-            const auto* insertion = static_cast<QAccessibleTextInsertEvent*>(event);
-            inserted.push_back(
-                {event->object(), insertion->changePosition(), insertion->textInserted()});
-        }
-    }
-
-    static inline std::vector<Insertion> inserted;
-    QAccessible::UpdateHandler previous = nullptr;
-};
-
-TEST_F(AccessibilityTest, NewGapLineReachesItAsInsertedText)
-{
-    QObject* display = widget("Memo_anzeige");
-    record({2000});
-    click("Button_Ereignis", 3000);
-    ASSERT_EQ(memo(), "Abstand: 2.00 s\nAbstand: 3.00 s");
-    const auto last = std::find_if(inserted.rbegin(), inserted.rend(),
-                                   [display](const Insertion& i) { return i.object == display; });
-    ASSERT_NE(last, inserted.rend()) << "no text inserted into the display";
-    EXPECT_EQ(last->text.toStdString(), "Abstand: 3.00 s");
-    EXPECT_EQ(last->position, memo().indexOf("Abstand: 3.00 s"));
-}
-
 TEST_F(Form1Test, StartsEmptyWithTheFocusOnEreignis)
 {
     EXPECT_EQ(focused(), "Button_Ereignis");
@@ -306,21 +138,6 @@ TEST_F(Form1Test, TabWalksTheDesignedOrder)
     EXPECT_EQ(memo(), "") << "Tab in the memo moves on, it types nothing";
 }
 
-// QTest's key events carry no stamp, so they are timed when they arrive.
-TEST_F(Form1Test, SpaceAndEnterPressTheFocusedButton)
-{
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_EQ(memo(), "") << "the first press only starts";
-    now += 1500;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    now += 2500;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    now += 1000;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-    EXPECT_EQ(memo(), "Abstand: 1.50 s\nAbstand: 2.50 s\nAbstand: 1.00 s");
-    EXPECT_EQ(text("Edit_mw"), "1.67");
-}
-
 TEST_F(Form1Test, EreignisShowsEachGapAndTheMean)
 {
     click("Button_Ereignis");
@@ -338,113 +155,6 @@ TEST_F(Form1Test, EreignisShowsEachGapAndTheMean)
         EXPECT_EQ(memo(), lines.join('\n'));
         EXPECT_EQ(text("Edit_mw"), mean);
     }
-}
-
-QString gapLine(std::int64_t ms)
-{
-    return QString("Abstand: %1 s").arg(static_cast<double>(ms) / 1000.0, 0, 'f', 2);
-}
-
-// An event is timed at its press: how long a key or the mouse button is held,
-// and whether the click comes on the press or on the release, change no gap.
-TEST_F(Form1Test, GapsRunFromPressToPress)
-{
-    enum Input { Mouse, Space, Return, KeypadEnter };
-    const struct {
-        Input input;
-        std::int64_t afterMs;
-        std::int64_t holdMs;
-    } presses[] = {
-        {Mouse, 0, 250},    {Space, 1500, 50},        {Mouse, 2000, 240},
-        {Space, 900, 3000}, {Return, 3510, 120},      {Space, 40, 20},
-        {Mouse, 30, 10},    {KeypadEnter, 20'000, 8}, {Mouse, 10, 60},
-    };
-    QStringList lines;
-    std::int64_t lastPress = now;
-    for (const auto& press : presses) {
-        now = lastPress + press.afterMs;
-        if (press.afterMs > 0)
-            lines << gapLine(press.afterMs);
-        lastPress = now;
-        switch (press.input) {
-        case Mouse:
-            mousePress("Button_Ereignis", press.holdMs);
-            break;
-        case Space:
-            keyPress(Qt::Key_Space, press.holdMs);
-            break;
-        case Return:
-            keyPress(Qt::Key_Return, press.holdMs);
-            break;
-        case KeypadEnter:
-            keyPress(Qt::Key_Enter, press.holdMs);
-            break;
-        }
-    }
-    EXPECT_TRUE(memoBecomes(lines.join('\n'))) << memo().toStdString();
-    EXPECT_EQ(text("Edit_mw"), "3.50");
-}
-
-// A press that the mouse drags off the button and releases elsewhere is no
-// event: the next gap runs from the last press that was one.
-TEST_F(Form1Test, PressDraggedOffRecordsNothing)
-{
-    click("Button_Ereignis");
-    now += 1000;
-    mousePress("Button_Ereignis", 300, {-20, -20});
-    EXPECT_EQ(memo(), "");
-    click("Button_Ereignis", 1200);
-    EXPECT_EQ(memo(), "Abstand: 2.50 s");
-}
-
-// A held key makes one event, whichever way the display server repeats it;
-// a new press right after its release makes another.
-TEST_F(Form1Test, HeldKeyRecordsOnePress)
-{
-    enum Repeat { Marked, PressesOnly, UnmarkedPairs };
-    click("Button_Ereignis");
-    std::int64_t lastPress = now;
-    QStringList lines;
-    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
-        for (const Repeat repeat : {Marked, PressesOnly, UnmarkedPairs}) {
-            SCOPED_TRACE(testing::Message() << "key " << key << ", repeat " << repeat);
-            now += 1000;
-            lines << gapLine(now - lastPress);
-            lastPress = now;
-            sendKey(QEvent::KeyPress, key);
-            for (int i = 0; i < 30; ++i) {
-                now += 33;
-                if (repeat != PressesOnly)
-                    sendKey(QEvent::KeyRelease, key, repeat == Marked);
-                sendKey(QEvent::KeyPress, key, repeat == Marked);
-            }
-            now += 100;
-            sendKey(QEvent::KeyRelease, key);
-            EXPECT_TRUE(memoBecomes(lines.join('\n'))) << memo().toStdString();
-        }
-    }
-    now += 60;
-    lines << gapLine(now - lastPress);
-    keyPress(Qt::Key_Space, 80);
-    EXPECT_TRUE(memoBecomes(lines.join('\n'))) << memo().toStdString();
-}
-
-// Keys that go down elsewhere, or before the window had the focus, are not
-// seen going down here; their repeats still make no event.
-TEST_F(Form1Test, RepeatsOfAKeyHeldAcrossAFocusChange)
-{
-    click("Button_Ereignis");
-    now += 1000;
-    sendKey(QEvent::KeyPress, Qt::Key_Return);
-    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(widget("Button_Ereignis"), &out);
-    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(widget("Button_Ereignis"), &in);
-    for (int i = 0; i < 10; ++i) {
-        now += 33;
-        sendKey(QEvent::KeyPress, Qt::Key_Return, true);
-    }
-    EXPECT_EQ(memo(), "Abstand: 1.00 s");
 }
 
 TEST_F(Form1Test, TabelleReplacesTheMemo)
@@ -557,126 +267,6 @@ TEST_F(Form1Test, LongLinesWrapAtWords)
     EXPECT_EQ(memoWidget->horizontalScrollBar()->maximum(), 0);
 }
 
-TEST_F(Form1Test, LocaleChangeSwitchesTheSeparator)
-{
-    record({1500});
-    qputenv("LC_ALL", "de_DE.UTF-8");
-    QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &change);
-    click("Button_Ereignis", 2250);
-    EXPECT_EQ(memo(), "Abstand: 1.50 s\nAbstand: 2,25 s");
-    EXPECT_EQ(text("Edit_mw"), "1,88");
-    qputenv("LC_ALL", "C.UTF-8");
-    QCoreApplication::sendEvent(qApp, &change);
-    click("Button_stabw");
-    EXPECT_EQ(text("Edit_max"), "2.25");
-}
-
-// Every variable the C library reads the locale settings from.
-constexpr const char* LocaleVariables[] = {
-    "LC_ALL",       "LC_CTYPE",       "LC_NUMERIC",        "LC_TIME", "LC_COLLATE",
-    "LC_MONETARY",  "LC_MESSAGES",    "LC_PAPER",          "LC_NAME", "LC_ADDRESS",
-    "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION", "LANG",
-};
-
-// Sets the locale settings of one case, "NAME=value ...", with every other
-// variable unset, and announces the change as a platform would.
-void changeLocaleSettings(const QString& settings)
-{
-    for (const char* variable : LocaleVariables)
-        qunsetenv(variable);
-    for (const QString& setting : settings.split(' ', Qt::SkipEmptyParts)) {
-        const qsizetype equals = setting.indexOf('=');
-        qputenv(setting.left(equals).toUtf8(), setting.mid(equals + 1).toUtf8());
-    }
-    QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &change);
-}
-
-// What `locale decimal_point` says under the current settings.
-std::string systemDecimalPoint()
-{
-    FILE* locale = popen("locale decimal_point 2>/dev/null", "r");
-    if (!locale)
-        return "(locale did not run)";
-    char line[16] = {};
-    const bool read = std::fgets(line, sizeof line, locale) != nullptr;
-    pclose(locale);
-    return read ? std::string(line, std::strcspn(line, "\n")) : "(no answer)";
-}
-
-class LocaleSettingsTest : public Form1Test {
-  protected:
-    void SetUp() override
-    {
-        Form1Test::SetUp();
-        for (const char* variable : LocaleVariables)
-            saved.emplace_back(variable, qEnvironmentVariableIsSet(variable)
-                                             ? std::optional(qgetenv(variable))
-                                             : std::nullopt);
-    }
-    void TearDown() override
-    {
-        for (const auto& [variable, value] : saved) {
-            if (value)
-                qputenv(variable, *value);
-            else
-                qunsetenv(variable);
-        }
-        QEvent change(QEvent::LocaleChange);
-        QCoreApplication::sendEvent(qApp, &change);
-    }
-
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
-};
-
-TEST_F(LocaleSettingsTest, SeparatorIsTheOneTheSystemGives)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"LC_ALL=C", "."},
-        {"LC_ALL=POSIX", "."},
-        {"LC_ALL=C.UTF-8", "."},
-        {"LC_ALL=en_US.UTF-8", "."},
-        {"LC_ALL=de_DE.UTF-8", ","},
-        {"LC_ALL=de_DE.utf8", ","},
-        {"LC_ALL=fr_FR.UTF-8", ","},
-        {"LC_ALL=de_CH.UTF-8", "."},
-        {"LC_ALL=ps_AF.UTF-8", "\u066B"},
-        // Qt's own tables give U+066B for these three, unlike the C library.
-        {"LC_ALL=fa_IR.UTF-8", "."},
-        {"LC_ALL=ar_EG.UTF-8", "."},
-        {"LC_ALL=ar_SA.UTF-8", "."},
-        {"LC_NUMERIC=de_DE.UTF-8", ","},
-        {"LANG=de_DE.UTF-8", ","},
-        {"LANG=ps_AF.UTF-8", "\u066B"},
-        {"LC_ALL=en_US.UTF-8 LC_NUMERIC=de_DE.UTF-8", "."},
-        {"LC_ALL=de_DE.UTF-8 LC_NUMERIC=en_US.UTF-8", ","},
-        {"LC_NUMERIC=de_DE.UTF-8 LANG=en_US.UTF-8", ","},
-        {"LC_NUMERIC=en_US.UTF-8 LANG=de_DE.UTF-8", "."},
-        {"LC_ALL= LANG=fr_FR.UTF-8", ","},
-        {"", "."},
-        // Names of no installed locale, and a name no locale can have: the
-        // whole setting is refused, even when only another category is wrong.
-        {"LC_ALL=xx_YY.UTF-8", "."},
-        {"LC_ALL=de_DE.UTF-8@euro", "."},
-        {"LANG=de_DE.UTF-8 LC_NUMERIC=xx_YY.UTF-8", "."},
-        {"LANG=de_DE.UTF-8 LC_CTYPE=xx_YY.UTF-8", "."},
-        {"LC_ALL=../de_DE.UTF-8", "."},
-    };
-    click("Button_Ereignis");
-    for (const auto& [settings, separator] : cases) {
-        SCOPED_TRACE(settings);
-        // A separator no locale gives, so that a reading left out shows.
-        SetDecimalSeparator("?");
-        changeLocaleSettings(settings);
-        EXPECT_EQ(systemDecimalPoint(), separator)
-            << "the system disagrees; are the locales installed (scripts/install-deps)?";
-        click("Button_Ereignis", 1500);
-        EXPECT_EQ(memo().split('\n').last().toStdString(),
-                  "Abstand: 1" + std::string(separator) + "50 s");
-    }
-}
-
 // Runs the event loop until it ends, or fails after a generous while.
 int runEventLoop()
 {
@@ -696,27 +286,4 @@ TEST_F(Form1Test, ClosingTheWindowEndsTheEventLoop)
     EXPECT_EQ(runEventLoop(), 0);
 }
 
-// The tests own the QApplication, so that it ends before the program's statics.
-class QtEnvironment : public ::testing::Environment {
-    void SetUp() override
-    {
-        application = std::make_unique<QApplication>(argc, argv);
-        Application.Initialize();
-        Application.FollowDecimalSeparator(SetDecimalSeparator);
-    }
-    void TearDown() override { application.reset(); }
-
-    int argc = 1;
-    char name[13] = "window_tests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> application;
-};
-
 } // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-    return RUN_ALL_TESTS();
-}
