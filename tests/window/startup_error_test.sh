@@ -31,6 +31,8 @@ cases=(
     "WAYLAND_DISPLAY=wayland-1999 | Wayland-Anzeige wayland-1999 nicht erreichbar"
     "DISPLAY=:1999 WAYLAND_DISPLAY=wayland-1999 | Wayland-Anzeige wayland-1999 nicht erreichbar; X-Anzeige :1999 nicht erreichbar"
     "DISPLAY=$x QT_QPA_PLATFORM=wayland | Wayland-Anzeige wayland-0 nicht erreichbar (WAYLAND_DISPLAY ist nicht gesetzt)"
+    "DISPLAY=$x QT_QPA_PLATFORM=wayland-egl | Wayland-Anzeige wayland-0 nicht erreichbar (WAYLAND_DISPLAY ist nicht gesetzt)"
+    "WAYLAND_DISPLAY=wayland-1999 QT_QPA_PLATFORM=wayland-egl | Wayland-Anzeige wayland-1999 nicht erreichbar"
     "WAYLAND_DISPLAY=wayland-1999 QT_QPA_PLATFORM=xcb | keine X-Anzeige (DISPLAY ist nicht gesetzt)"
     "DISPLAY=$x QT_QPA_PLATFORM=xbc | Qt-Plattform-Plugin „xbc“ fehlt"
     "DISPLAY=$x QT_QPA_PLATFORM=linuxfb:fb=/nonexistent QT_QPA_FB_DISABLE_INPUT=1 | Qt-Plattform-Plugin „linuxfb“ versagt: Failed to open framebuffer /nonexistent (No such file or directory)"
