@@ -1,6 +1,8 @@
 #include "toolkit/application.h"
 
+#include "toolkit/clock.h"
 #include "toolkit/decimal_separator.h"
+#include "toolkit/display_server.h"
 #include "toolkit/startup_messages.h"
 
 #include <QApplication>
@@ -51,6 +53,7 @@ void TApplication::Initialize()
         startup_ = std::make_unique<StartupMessages>();
         platform_ = std::make_unique<QApplication>(argc, argv);
     }
+    SetInputStampsOnOurClock(DisplayServerOnThisMachine());
 }
 
 void TApplication::FollowDecimalSeparator(std::function<void(std::string_view)> use)

@@ -18,6 +18,11 @@ TButton::TButton(PushButton* button)
 {
 }
 
+void TButton::ClickOnPress()
+{
+    static_cast<PushButton*>(Widget())->setClickOnPress();
+}
+
 std::int64_t TButton::PressTime() const
 {
     return static_cast<PushButton*>(Widget())->pressTime();

@@ -30,7 +30,11 @@ class TControl {
 class TButton : public TControl {
   public:
     explicit TButton(PushButton* button);
-    // On the boot clock, in milliseconds: the press that makes the current click.
+    // The click handler runs when the button goes down, once for each physical
+    // press, whatever other press overlaps it; not when a press ends.
+    void ClickOnPress();
+    // On the boot clock, in milliseconds: the press that makes the current
+    // click; now, for a click that no press made.
     std::int64_t PressTime() const;
 };
 

@@ -59,10 +59,7 @@ std::unique_ptr<TControl> createControl(TControlKind kind, const QString& captio
 {
     switch (kind) {
     case TControlKind::Button: {
-        auto* button = new PushButton(caption, parent);
-        // Enter presses the focused button, as Space does; Qt does this only in dialogs.
-        button->setAutoDefault(true);
-        return std::make_unique<TButton>(button);
+        return std::make_unique<TButton>(new PushButton(caption, parent));
     }
     case TControlKind::Label: {
         auto* label = new QLabel(caption, parent);
@@ -116,8 +113,8 @@ void TForm::Place(const TControlDesign<TForm>& design)
     if (design.kind == TControlKind::Label)
         widget->adjustSize();
     if (design.onClick) {
-        QObject::connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, widget,
-                         [this, onClick = design.onClick.handler] { (this->*onClick)(); });
+        static_cast<PushButton*>(widget)->setOnClick(
+            [this, onClick = design.onClick.handler] { (this->*onClick)(); });
     }
     components_.push_back({design, std::move(control)});
 }
