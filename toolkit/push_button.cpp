@@ -83,11 +83,11 @@ void PushButton::mousePressEvent(QMouseEvent* event)
     clickPressedAt(event->timestamp());
 }
 
-// Qt follows the second press of a double click with this event; the press
-// has clicked already.
+// Qt hands widgets the second press of a double click as this event alone;
+// where the press came too, the button is down with it already.
 void PushButton::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (!clickOnPress_)
+    if (!clickOnPress_ || !mouseDown_)
         QPushButton::mouseDoubleClickEvent(event);
 }
 

@@ -125,21 +125,26 @@ TEST_F(PressTest, OverlappingPressesAreAnEventEach)
     EXPECT_EQ(memo(), expectedMemo());
 }
 
-// Qt follows the second press of a double click with a double-click event.
+// The second press of a double click comes as a double-click event, with or
+// without a press event before it.
 TEST_F(PressTest, DoubleClickIsTwoEvents)
 {
-    now += 1000;
-    sendMouse(QEvent::MouseButtonPress, "Button_Ereignis");
-    expectEvent();
-    now += 60;
-    sendMouse(QEvent::MouseButtonRelease, "Button_Ereignis");
-    now += 120;
-    sendMouse(QEvent::MouseButtonPress, "Button_Ereignis");
-    expectEvent();
-    sendMouse(QEvent::MouseButtonDblClick, "Button_Ereignis");
-    now += 60;
-    sendMouse(QEvent::MouseButtonRelease, "Button_Ereignis");
-    EXPECT_EQ(memo(), expectedMemo());
+    for (const bool withPress : {false, true}) {
+        SCOPED_TRACE(withPress);
+        now += 1000;
+        sendMouse(QEvent::MouseButtonPress, "Button_Ereignis");
+        expectEvent();
+        now += 60;
+        sendMouse(QEvent::MouseButtonRelease, "Button_Ereignis");
+        now += 120;
+        if (withPress)
+            sendMouse(QEvent::MouseButtonPress, "Button_Ereignis");
+        sendMouse(QEvent::MouseButtonDblClick, "Button_Ereignis");
+        expectEvent();
+        now += 60;
+        sendMouse(QEvent::MouseButtonRelease, "Button_Ereignis");
+        EXPECT_EQ(memo(), expectedMemo());
+    }
 }
 
 // A held key makes one event, whichever way the display server repeats it;
