@@ -7,17 +7,23 @@
 //   keyup KEYS            ... until this
 //   buttondown X Y        button 1 goes down at X, Y and stays down ...
 //   buttonup              ... until this
+//   shown KEYS|X,Y HOLD_MS RX RY RW RH
+//                         presses the keys, or button 1 at X, Y, for the hold,
+//                         and watches the region RX RY RW RH of the window
 //   wait MS
 // and answers each with a line: for key, click, keydown and buttondown the
 // moment of the press on the monotonic clock in milliseconds, which is the
-// clock X servers stamp input with, and the X server's own time of it; "ok"
-// for the others.
+// clock X servers stamp input with, and the X server's own time of it; for
+// shown, the moment of the press and the moment the region first changed
+// after it, or "-" when it did not within two seconds; "ok" for the others.
 //   press_injector WINDOW-ID
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <iomanip>
 #include <iostream>
@@ -99,7 +105,61 @@ class Injector {
         XSync(display_, False);
     }
 
+    // Presses, holds, and watches the region for the press to show.
+    std::string pressShown(const std::vector<KeyCode>& keys, int x, int y, int holdMs,
+                           const XRectangle& region)
+    {
+        XImage* before = grab(region);
+        const double pressedAt =
+            keys.empty() ? monotonicMsOf(buttonDown(x, y)) : monotonicMsOf(keysDown(keys));
+        std::string shownAt = "-";
+        bool held = true;
+        for (double now = pressedAt; now < pressedAt + 2000 && (held || shownAt == "-");
+             now = monotonicMs()) {
+            if (held && now >= pressedAt + holdMs) {
+                if (keys.empty())
+                    buttonUp();
+                else
+                    keysUp(keys);
+                held = false;
+            }
+            if (shownAt == "-" && differs(before, region)) {
+                std::ostringstream at;
+                at << std::fixed << std::setprecision(3) << monotonicMs();
+                shownAt = at.str();
+            }
+            sleepMs(1);
+        }
+        if (held) {
+            if (keys.empty())
+                buttonUp();
+            else
+                keysUp(keys);
+        }
+        XDestroyImage(before);
+        std::ostringstream line;
+        line << std::fixed << std::setprecision(3) << pressedAt << ' ' << shownAt;
+        return line.str();
+    }
+
   private:
+    static double monotonicMsOf(const std::string& moment) { return std::stod(moment); }
+
+    XImage* grab(const XRectangle& region) const
+    {
+        return XGetImage(display_, window_, region.x, region.y, region.width, region.height,
+                         AllPlanes, ZPixmap);
+    }
+
+    bool differs(XImage* before, const XRectangle& region) const
+    {
+        XImage* now = grab(region);
+        const std::size_t size = static_cast<std::size_t>(now->bytes_per_line) * now->height;
+        const bool changed = std::memcmp(before->data, now->data, size) != 0;
+        XDestroyImage(now);
+        return changed;
+    }
+
     // When the input just sent happened: a change to a window of our own in
     // the same batch, which the server stamps with its time as it stamps the
     // input; and our monotonic clock once the server has both.
@@ -140,8 +200,14 @@ int main(int argc, char** argv)
                 command >> keys;
             if (verb == "click" || verb == "buttondown")
                 command >> x >> y;
-            if (verb == "key" || verb == "click" || verb == "wait")
+            if (verb == "key" || verb == "click" || verb == "wait" || verb == "shown") {
+                if (verb == "shown")
+                    command >> keys;
                 command >> ms;
+            }
+            XRectangle region{};
+            if (verb == "shown")
+                command >> region.x >> region.y >> region.width >> region.height;
             if (!command)
                 throw std::runtime_error("incomplete command: " + line);
 
@@ -163,6 +229,12 @@ int main(int argc, char** argv)
                 answer = injector.buttonDown(x, y);
             } else if (verb == "buttonup") {
                 injector.buttonUp();
+            } else if (verb == "shown") {
+                const auto comma = keys.find(',');
+                answer = comma == std::string::npos
+                             ? injector.pressShown(injector.keyCodes(keys), 0, 0, ms, region)
+                             : injector.pressShown({}, std::stoi(keys.substr(0, comma)),
+                                                   std::stoi(keys.substr(comma + 1)), ms, region);
             } else if (verb == "wait") {
                 sleepMs(ms);
             } else {

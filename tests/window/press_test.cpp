@@ -294,6 +294,8 @@ struct StampCase {
     };
     std::vector<Step> steps;
     QStringList lines;
+
+    friend void PrintTo(const StampCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class StampTest : public Form1Test, public testing::WithParamInterface<StampCase> {};
