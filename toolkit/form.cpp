@@ -4,6 +4,7 @@
 #include "toolkit/text.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -90,9 +91,13 @@ TForm::TForm(const TWindowDesign& design)
 {
     // Sizes are in Qt's device-independent pixels at 96 per inch, which Qt
     // scales to the screen's text size. The window is not moved: the window
-    // manager places it.
+    // manager places it. The controls keep their places whatever the size, so
+    // a window smaller than designed would hide some of them.
     substituteFonts(design.font.name);
     window_->setWindowTitle(toQString(design.caption));
+    if (!design.icon.empty())
+        window_->setWindowIcon(QIcon(toQString(design.icon)));
+    window_->setMinimumSize(design.clientWidth, design.clientHeight);
     window_->resize(design.clientWidth, design.clientHeight);
     window_->setFont(toQFont(design.font));
     QPalette palette = window_->palette();

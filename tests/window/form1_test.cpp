@@ -13,7 +13,15 @@
 
 namespace {
 
-using Form1Design = Form1Test;
+// The design on a screen of some text size: lengths in the window's logical
+// pixels become lengths on screen.
+class Form1Design : public Form1Test {
+  protected:
+    int onScreen(int logical) const
+    {
+        return static_cast<int>(std::lround(logical * window()->devicePixelRatioF()));
+    }
+};
 
 struct ControlRow {
     const char* name;
@@ -52,10 +60,6 @@ TEST_F(Form1Design, ControlsAsDesigned)
         {"Label2", "QLabel", {40, 216, 112, 20}, "Standardabw.", 16, true},
         {"Label3", "QLabel", {40, 256, 71, 20}, "Minimum", 16, true},
         {"Label4", "QLabel", {40, 296, 75, 20}, "Maximum", 16, true},
-    };
-    const qreal ratio = window()->devicePixelRatioF();
-    const auto onScreen = [ratio](int logical) {
-        return static_cast<int>(std::lround(logical * ratio));
     };
 
     EXPECT_EQ(window()->windowTitle(), "Form1");
@@ -99,6 +103,28 @@ TEST_F(Form1Design, ControlsAsDesigned)
     for (QWidget* child : window()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         children << child->objectName();
     EXPECT_EQ(children, names);
+}
+
+// The controls keep their designed places at any size, so the window refuses
+// to be smaller than the design, which would hide some of them; larger it may be.
+TEST_F(Form1Design, RefusesASizeBelowTheDesign)
+{
+    const struct {
+        QSize asked;
+        QSize given;
+    } cases[] = {
+        {{50, 30}, {688, 446}},   {{687, 446}, {688, 446}}, {{688, 445}, {688, 446}},
+        {{300, 700}, {688, 700}}, {{900, 600}, {900, 600}}, {{1600, 1000}, {1600, 1000}},
+    };
+    QWidget* ende = widget("Button_ende");
+    for (const auto& [asked, given] : cases) {
+        SCOPED_TRACE(testing::Message() << asked.width() << "x" << asked.height());
+        window()->resize(asked);
+        EXPECT_EQ(onScreen(window()->width()), device(given.width()));
+        EXPECT_EQ(onScreen(window()->height()), device(given.height()));
+        EXPECT_EQ(onScreen(ende->x()), device(520));
+        EXPECT_EQ(onScreen(ende->y()), device(384));
+    }
 }
 
 // The labels name the four fields; the display has a name of its own.
