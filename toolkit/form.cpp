@@ -1,5 +1,6 @@
 #include "toolkit/form.h"
 
+#include "toolkit/form_window.h"
 #include "toolkit/push_button.h"
 #include "toolkit/text.h"
 
@@ -87,7 +88,7 @@ std::unique_ptr<TControl> createControl(TControlKind kind, const QString& captio
 } // namespace
 
 TForm::TForm(const TWindowDesign& design)
-    : window_(std::make_unique<QWidget>())
+    : window_(std::make_unique<FormWindow>())
 {
     // Sizes are in Qt's device-independent pixels at 96 per inch, which Qt
     // scales to the screen's text size. The window is not moved: the window
