@@ -1,6 +1,7 @@
 #include "toolkit/form.h"
 
 #include "toolkit/form_window.h"
+#include "toolkit/memo.h"
 #include "toolkit/push_button.h"
 #include "toolkit/text.h"
 
@@ -8,7 +9,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -74,7 +74,7 @@ std::unique_ptr<TControl> createControl(TControlKind kind, const QString& captio
     case TControlKind::Edit:
         return std::make_unique<TEdit>(new QLineEdit(caption, parent));
     case TControlKind::Memo: {
-        auto* memo = new QPlainTextEdit(caption, parent);
+        auto* memo = new Memo(caption, parent);
         memo->setWordWrapMode(QTextOption::WordWrap);
         memo->setTabChangesFocus(true);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

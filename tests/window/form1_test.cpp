@@ -258,6 +258,70 @@ TEST_F(Form1Test, TypingChangesNoResult)
     EXPECT_EQ(text("Edit_stabw"), "1.41");
 }
 
+// Ctrl+Z takes back the user's own edit, also after the program added lines,
+// and leaves those lines; Ctrl+Z once more puts the edit back.
+struct UndoCase {
+    const char* name;
+    std::int64_t gapBeforeMs; // a gap line in the memo before the edit, or none
+    const char* typed;        // at the end of the memo
+    const char* undone;       // the memo after Ctrl+Z
+};
+
+void PrintTo(const UndoCase& undoCase, std::ostream* out)
+{
+    *out << undoCase.name;
+}
+
+class UndoTest : public Form1Test, public ::testing::WithParamInterface<UndoCase> {
+  protected:
+    void undo()
+    {
+        auto* memoWidget = widget("Memo_anzeige");
+        QTest::mouseClick(memoWidget, Qt::LeftButton);
+        QTest::keyClick(memoWidget, Qt::Key_Z, Qt::ControlModifier);
+    }
+};
+
+TEST_P(UndoTest, UndoesTheUserEditOnly)
+{
+    const auto& [name, gapBeforeMs, typed, undone] = GetParam();
+    click("Button_Ereignis");
+    if (gapBeforeMs > 0)
+        click("Button_Ereignis", gapBeforeMs);
+    QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    click("Button_Ereignis", 2000);
+    click("Button_Ereignis", 3000);
+    const QString edited = memo();
+
+    undo();
+    EXPECT_EQ(memo().toStdString(), undone);
+    undo();
+    EXPECT_EQ(memo().toStdString(), edited.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form1Test, UndoTest,
+    ::testing::Values(UndoCase{"InAnEmptyMemo", 0, "Notiz", "\nAbstand: 2.00 s\nAbstand: 3.00 s"},
+                      UndoCase{"AfterAGapLine", 1000, " ok",
+                               "Abstand: 1.00 s\nAbstand: 2.00 s\nAbstand: 3.00 s"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The table replaces the memo for good: neither it nor the text it replaced
+// can be undone.
+TEST_F(Form1Test, TabelleCannotBeUndone)
+{
+    QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "Notiz");
+    record({2000});
+    click("Button1");
+    const QString table = memo();
+    QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo(), table);
+}
+
 TEST_F(Form1Test, NewestLineStaysInView)
 {
     click("Button_Ereignis");
