@@ -17,6 +17,28 @@ QString textAt(QTextDocument* document, int from, int to)
     return cursor.selectedText();
 }
 
+// The stretch of a text that a series of changes touched, in the text as
+// they leave it.
+struct ChangedRange {
+    int from = -1;
+    int to = -1;
+
+    void add(int position, int removed, int added)
+    {
+        if (from < 0) {
+            from = position;
+            to = position + added;
+            return;
+        }
+        if (to >= position + removed)
+            to += added - removed;
+        else if (to > position)
+            to = position + added;
+        from = std::min(from, position);
+        to = std::max(to, position + added);
+    }
+};
+
 } // namespace
 
 void Memo::appendLine(const QString& line)
@@ -46,32 +68,25 @@ void Memo::keepLastUserEdit()
     QTextDocument* text = document();
     if (!text->isUndoAvailable())
         return;
-    // The range that the undo changes, in the text as it leaves it.
-    int from = -1;
-    int to = -1;
-    const QMetaObject::Connection watch = connect(text, &QTextDocument::contentsChange, this,
-                                                  [&](int position, int removed, int added) {
-                                                      if (from < 0) {
-                                                          from = position;
-                                                          to = position + added;
-                                                          return;
-                                                      }
-                                                      if (to >= position + removed)
-                                                          to += added - removed;
-                                                      from = std::min(from, position);
-                                                      to = std::max({to, position + added});
-                                                  });
     const int cursorPosition = textCursor().position();
     const int cursorAnchor = textCursor().anchor();
+    ChangedRange undone;
+    const QMetaObject::Connection watch = connect(
+        text, &QTextDocument::contentsChange, this,
+        [&undone](int position, int removed, int added) { undone.add(position, removed, added); });
     text->undo();
     disconnect(watch);
     const int lengthBefore = text->characterCount();
-    // Qt counts the paragraph end after the last line in some changes.
-    to = std::min(to, lengthBefore - 1);
-    const QString replaced = textAt(text, from, to);
-    text->redo();
-    if (from >= 0)
-        kept_ = UserEdit{from, to - from + text->characterCount() - lengthBefore, replaced};
+    if (undone.from >= 0) {
+        // Qt counts the paragraph end after the last line in some changes.
+        const int to = std::min(undone.to, lengthBefore - 1);
+        const QString replaced = textAt(text, undone.from, to);
+        text->redo();
+        kept_ = UserEdit{undone.from, to - undone.from + text->characterCount() - lengthBefore,
+                         replaced};
+    } else {
+        text->redo();
+    }
 
     QTextCursor cursor = textCursor();
     cursor.setPosition(cursorAnchor);
