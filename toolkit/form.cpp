@@ -1,12 +1,14 @@
 #include "toolkit/form.h"
 
+#include "toolkit/form_window.h"
+#include "toolkit/memo.h"
 #include "toolkit/push_button.h"
 #include "toolkit/text.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -69,7 +71,7 @@ std::unique_ptr<TControl> createControl(TControlKind kind, const QString& captio
     case TControlKind::Edit:
         return std::make_unique<TEdit>(new QLineEdit(caption, parent));
     case TControlKind::Memo: {
-        auto* memo = new QPlainTextEdit(caption, parent);
+        auto* memo = new Memo(caption, parent);
         memo->setWordWrapMode(QTextOption::WordWrap);
         memo->setTabChangesFocus(true);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -83,13 +85,17 @@ std::unique_ptr<TControl> createControl(TControlKind kind, const QString& captio
 } // namespace
 
 TForm::TForm(const TWindowDesign& design)
-    : window_(std::make_unique<QWidget>())
+    : window_(std::make_unique<FormWindow>())
 {
     // Sizes are in Qt's device-independent pixels at 96 per inch, which Qt
     // scales to the screen's text size. The window is not moved: the window
-    // manager places it.
+    // manager places it. The controls keep their places whatever the size, so
+    // a window smaller than designed would hide some of them.
     substituteFonts(design.font.name);
     window_->setWindowTitle(toQString(design.caption));
+    if (!design.icon.empty())
+        window_->setWindowIcon(QIcon(toQString(design.icon)));
+    window_->setMinimumSize(design.clientWidth, design.clientHeight);
     window_->resize(design.clientWidth, design.clientHeight);
     window_->setFont(toQFont(design.font));
     QPalette palette = window_->palette();
