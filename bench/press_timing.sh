@@ -89,13 +89,20 @@ done
 paste -d' ' "$session_dir/paste_times" "$session_dir/paste_shown" >"$session_dir/table"
 report "around a 1 MB paste" "$session_dir/table"
 
-# The gap lines after the class table, in ms, however many there are, once
-# the program has had a moment for the last press.
+# The gap lines after the first one after the class table, in ms, however
+# many there are, once the program has had a moment for the last press.
 all_gaps() {
     local text
     inject wait 500 >/dev/null
     text=$(copy_of "${memo[@]}" 'maximum s :[0-9]+')
-    printf '%s\n' "$text" | sed -n '/^Abstand/p' | gaps_ms
+    printf '%s\n' "$text" | sed -n '/^Abstand/p' | tail -n +2 | gaps_ms
+}
+
+# Empties the memo and starts the times with a click on "Ereignis", which
+# brings the focus back to it; its gap line is the first after the table.
+restart() {
+    inject click "${tabelle[@]}" 0 >/dev/null
+    inject click "${ereignis[@]}" 0 >"$session_dir/times"
 }
 
 # Presses whose lines may be lost: how many gaps are shown of how many made,
@@ -112,8 +119,7 @@ report_events() {
 }
 
 # Two lanes: Space and Return by turns, 100 ms apart, each held 150 ms.
-inject click "${tabelle[@]}" 0 >/dev/null
-: >"$session_dir/times"
+restart
 for ((i = 0; i <= gaps; i++)); do
     keys=(space Return)
     inject keydown "${keys[i % 2]}" >>"$session_dir/times"
@@ -126,8 +132,7 @@ all_gaps >"$session_dir/shown"
 report_events "Space and Return overlapping"
 
 # Space held while the mouse button goes down on the button, and the reverse.
-inject click "${tabelle[@]}" 0 >/dev/null
-: >"$session_dir/times"
+restart
 for ((i = 0; i <= gaps / 2; i++)); do
     inject keydown space >>"$session_dir/times"
     inject wait 60 >/dev/null
@@ -142,14 +147,14 @@ all_gaps >"$session_dir/shown"
 report_events "Space and mouse overlapping"
 
 # Presses 300 ms apart while the program is stopped for 12 s.
-inject click "${tabelle[@]}" 0 >/dev/null
-: >"$session_dir/times"
+restart
 kill -STOP "$app"
 for _ in 1 2 3 4 5 6; do
     inject key space 50 >>"$session_dir/times"
     inject wait 250 >/dev/null
 done
-inject wait 10200 >/dev/null
+inject wait 5100 >/dev/null
+inject wait 5100 >/dev/null
 kill -CONT "$app"
 all_gaps >"$session_dir/shown"
 report_events "6 presses while stopped for 12 s"
