@@ -89,6 +89,92 @@ done
 paste -d' ' "$session_dir/paste_times" "$session_dir/paste_shown" >"$session_dir/table"
 report "around a 1 MB paste" "$session_dir/table"
 
+# The gap lines after the first one after the class table, in ms, however
+# many there are, once the program has had a moment for the last press.
+all_gaps() {
+    local text
+    inject wait 500 >/dev/null
+    text=$(copy_of "${memo[@]}" 'maximum s :[0-9]+')
+    printf '%s\n' "$text" | sed -n '/^Abstand/p' | tail -n +2 | gaps_ms
+}
+
+# Empties the memo and starts the times with a click on "Ereignis", which
+# brings the focus back to it; its gap line is the first after the table.
+restart() {
+    inject click "${tabelle[@]}" 0 >/dev/null
+    inject click "${ereignis[@]}" 0 >"$session_dir/times"
+}
+
+# Presses whose lines may be lost: how many gaps are shown of how many made,
+# and, where all are shown, how true they are.
+report_events() {
+    local name=$1 shown
+    shown=$(wc -l <"$session_dir/shown")
+    if [ "$shown" -ne "$(intervals <"$session_dir/times" | wc -l)" ]; then
+        printf '%-34s %3d of %d gaps shown\n' "$name" "$shown" "$(intervals <"$session_dir/times" | wc -l)"
+        return
+    fi
+    paste -d' ' <(intervals <"$session_dir/times") "$session_dir/shown" >"$session_dir/table"
+    report "$name" "$session_dir/table"
+}
+
+# Two lanes: Space and Return by turns, 100 ms apart, each held 150 ms.
+restart
+for ((i = 0; i <= gaps; i++)); do
+    keys=(space Return)
+    inject keydown "${keys[i % 2]}" >>"$session_dir/times"
+    inject wait 50 >/dev/null
+    ((i == 0)) || inject keyup "${keys[(i + 1) % 2]}" >/dev/null
+    inject wait 50 >/dev/null
+done
+inject keyup "${keys[gaps % 2]}" >/dev/null
+all_gaps >"$session_dir/shown"
+report_events "Space and Return overlapping"
+
+# Space held while the mouse button goes down on the button, and the reverse.
+restart
+for ((i = 0; i <= gaps / 2; i++)); do
+    inject keydown space >>"$session_dir/times"
+    inject wait 60 >/dev/null
+    inject buttondown "${ereignis[@]}" >>"$session_dir/times"
+    inject wait 60 >/dev/null
+    inject keyup space >/dev/null
+    inject wait 60 >/dev/null
+    inject buttonup >/dev/null
+    inject wait 150 >/dev/null
+done
+all_gaps >"$session_dir/shown"
+report_events "Space and mouse overlapping"
+
+# Presses 300 ms apart while the program is stopped for 12 s.
+restart
+kill -STOP "$app"
+for _ in 1 2 3 4 5 6; do
+    inject key space 50 >>"$session_dir/times"
+    inject wait 250 >/dev/null
+done
+inject wait 5100 >/dev/null
+inject wait 5100 >/dev/null
+kill -CONT "$app"
+all_gaps >"$session_dir/shown"
+report_events "6 presses while stopped for 12 s"
+
+# From the press to the line on screen, each press held 100 ms.
+for case in "Space:space" "mouse:${ereignis[0]},${ereignis[1]}"; do
+    inject click "${tabelle[@]}" 0 >/dev/null
+    inject click "${ereignis[@]}" 0 >/dev/null
+    : >"$session_dir/shown_at"
+    for ((i = 0; i < 20; i++)); do
+        inject wait $((150 + RANDOM % 351)) >/dev/null
+        inject shown "${case#*:}" 100 400 16 281 345 >>"$session_dir/shown_at"
+    done
+    awk -v name="${case%%:*} held 100 ms" '
+        $2 == "-" { missing++; next }
+        { d = $2 - $1; sum += d; if (d > max) max = d; n++ }
+        END { printf "%-34s press to line: mean %5.1f ms, largest %5.1f ms%s\n", name,
+                     sum / n, max, missing ? ", " missing " not shown" : "" }' "$session_dir/shown_at"
+done
+
 # One key held for 2 s while the display server repeats it: events recorded.
 for key in Return space; do
     inject click "${tabelle[@]}" 0 >/dev/null

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cstdint>
+#include <malloc.h>
 
 namespace {
 
@@ -37,9 +38,14 @@ void BM_EreignisClick(benchmark::State& state)
         return;
     }
     // The first press starts the measurement; each further one adds a line.
+    const std::size_t heapBefore = mallinfo2().uordblks;
     for (std::int64_t line = 0; line <= state.range(0); ++line)
         form.Button_EreignisClick();
     QCoreApplication::processEvents();
+    // What a recorded gap costs the window: its record, its line and whatever
+    // the memo keeps of it.
+    state.counters["heap_bytes_per_gap"] = static_cast<double>(mallinfo2().uordblks - heapBefore) /
+                                           static_cast<double>(state.range(0));
 
     auto* button = form.Widget()->findChild<QPushButton*>("Button_Ereignis");
     auto* memo = form.Widget()->findChild<QPlainTextEdit*>("Memo_anzeige");

@@ -1,6 +1,8 @@
 #include "toolkit/application.h"
 
+#include "toolkit/clock.h"
 #include "toolkit/decimal_separator.h"
+#include "toolkit/display_server.h"
 #include "toolkit/startup_messages.h"
 
 #include <QApplication>
@@ -56,6 +58,7 @@ void TApplication::Initialize()
         if (!QGuiApplication::primaryScreen())
             startup.GiveUp();
     }
+    SetInputStampsOnOurClock(DisplayServerOnThisMachine());
 }
 
 void TApplication::FollowDecimalSeparator(std::function<void(std::string_view)> use)

@@ -1,6 +1,8 @@
 #include "toolkit/clock.h"
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -13,9 +15,11 @@ std::int64_t nanoseconds(clockid_t clock)
 
 constexpr std::int64_t NanosecondsPerMillisecond = 1'000'000;
 
-// A stamp older than this at delivery is not taken: the event loop is never
-// stalled this long, so the stamp comes from a clock other than ours.
-constexpr std::int64_t LongestDelivery = 10'000;
+bool stampsOnOurClock = true;
+// How far the stamps lag behind our monotonic clock in milliseconds, modulo
+// 2^32: none for stamps on our clock; for another clock, the shortest lag
+// seen, which is the offset between the clocks plus the quickest delivery.
+std::optional<std::uint32_t> stampLag = 0;
 
 } // namespace
 
@@ -28,22 +32,32 @@ std::int64_t BootClockMilliseconds()
     return ReadClocks().boot / NanosecondsPerMillisecond;
 }
 
-// X servers and Wayland compositors stamp input in milliseconds of the
-// monotonic clock, which X cuts to 32 bits, so the age of a stamp is taken
-// modulo 2^32. A stamp taken at its word moves the event to the moment of the
-// input, however long the event loop was busy before it could deliver it.
-// Some stamps say nothing: zero (events that no display server made), ahead
-// of now, or far in the past (a display server on another machine, with a
-// clock of its own). For those the time of delivery is the best there is.
+void SetInputStampsOnOurClock(bool ours)
+{
+    stampsOnOurClock = ours;
+    stampLag = ours ? std::optional<std::uint32_t>(0) : std::nullopt;
+}
+
+// Stamps are milliseconds, which X cuts to 32 bits, so ages are taken modulo
+// 2^32. A stamp on our clock is taken at its word, at any age: however long
+// the program was stalled or stopped, the event moves to the moment of the
+// input. A stamp on another clock is moved by the shortest lag seen: each gap
+// between two stamped events is then off by no more than the difference of
+// their delivery delays, which is what timing at delivery would give.
 std::int64_t BootClockTimeOfInput(std::uint64_t stamp)
 {
     const TClockReading now = ReadClocks();
     const std::int64_t nowMs = now.monotonic / NanosecondsPerMillisecond;
-    const std::int64_t age = static_cast<std::int32_t>(static_cast<std::uint32_t>(nowMs) -
-                                                       static_cast<std::uint32_t>(stamp));
-    if (stamp == 0 || age < 0 || age > LongestDelivery)
-        return now.boot / NanosecondsPerMillisecond;
     // The offset between the clocks in nanoseconds, so that both readings'
     // cut-off sub-milliseconds do not make it jump by one.
-    return nowMs - age + (now.boot - now.monotonic) / NanosecondsPerMillisecond;
+    const std::int64_t bootAhead = (now.boot - now.monotonic) / NanosecondsPerMillisecond;
+    // Events that no display server made carry no stamp.
+    if (stamp == 0)
+        return now.boot / NanosecondsPerMillisecond;
+    const std::uint32_t lag = static_cast<std::uint32_t>(nowMs) - static_cast<std::uint32_t>(stamp);
+    if (!stampsOnOurClock && (!stampLag || static_cast<std::int32_t>(lag - *stampLag) < 0))
+        stampLag = lag;
+    // No input happens later than its delivery.
+    const std::int32_t age = std::max(static_cast<std::int32_t>(lag - *stampLag), 0);
+    return nowMs - age + bootAhead;
 }

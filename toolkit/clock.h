@@ -18,6 +18,11 @@ extern std::function<TClockReading()> ReadClocks;
 // Milliseconds on the boot clock now.
 std::int64_t BootClockMilliseconds();
 
+// Whether the display server stamps input on this machine's monotonic clock,
+// as every one on this machine does; one on another machine has a clock of its
+// own, whose offset from ours is learnt from the input. Forgets what was learnt.
+void SetInputStampsOnOurClock(bool ours);
+
 // The millisecond on the boot clock at which an input event happened, from the
-// stamp that the display server gave it; now, where the stamp cannot be trusted.
+// stamp that the display server gave it; now, for an event without a stamp.
 std::int64_t BootClockTimeOfInput(std::uint64_t stamp);

@@ -1,12 +1,10 @@
 #include "toolkit/controls.h"
 
+#include "toolkit/memo.h"
 #include "toolkit/push_button.h"
 #include "toolkit/text.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextBlock>
 
 void TControl::SetAccessibleName(std::string_view name)
 {
@@ -16,6 +14,11 @@ void TControl::SetAccessibleName(std::string_view name)
 TButton::TButton(PushButton* button)
     : TControl(button)
 {
+}
+
+void TButton::ClickOnPress()
+{
+    static_cast<PushButton*>(Widget())->setClickOnPress();
 }
 
 std::int64_t TButton::PressTime() const
@@ -35,17 +38,10 @@ void TEdit::SetText(std::string_view text)
 
 void TStrings::Add(std::string_view line)
 {
-    QTextCursor cursor(editor_->document());
-    cursor.movePosition(QTextCursor::End);
-    // An empty last line (an empty memo, or typed text ending in a line break) takes the line.
-    if (!cursor.block().text().isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(toQString(line));
-    QScrollBar* scrollBar = editor_->verticalScrollBar();
-    scrollBar->setValue(scrollBar->maximum());
+    editor_->appendLine(toQString(line));
 }
 
-TMemo::TMemo(QPlainTextEdit* editor)
+TMemo::TMemo(Memo* editor)
     : TControl(editor),
       Lines(editor)
 {
@@ -53,5 +49,5 @@ TMemo::TMemo(QPlainTextEdit* editor)
 
 void TMemo::Clear()
 {
-    static_cast<QPlainTextEdit*>(Widget())->clear();
+    static_cast<Memo*>(Widget())->clearText();
 }

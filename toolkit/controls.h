@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+class Memo;
 class PushButton;
-class QPlainTextEdit;
 class QLineEdit;
 class QWidget;
 
@@ -30,7 +30,11 @@ class TControl {
 class TButton : public TControl {
   public:
     explicit TButton(PushButton* button);
-    // On the boot clock, in milliseconds: the press that makes the current click.
+    // The click handler runs when the button goes down, once for each physical
+    // press, whatever other press overlaps it; not when a press ends.
+    void ClickOnPress();
+    // On the boot clock, in milliseconds: the press that makes the current
+    // click; now, for a click that no press made.
     std::int64_t PressTime() const;
 };
 
@@ -47,20 +51,22 @@ class TEdit : public TControl {
 // The lines of a memo.
 class TStrings {
   public:
-    explicit TStrings(QPlainTextEdit* editor)
+    explicit TStrings(Memo* editor)
         : editor_(editor)
     {
     }
     // Appends a line after whatever the memo holds and scrolls it into view.
+    // The user cannot undo it.
     void Add(std::string_view line);
 
   private:
-    QPlainTextEdit* editor_;
+    Memo* editor_;
 };
 
 class TMemo : public TControl {
   public:
-    explicit TMemo(QPlainTextEdit* editor);
+    explicit TMemo(Memo* editor);
+    // Empties the memo; the user cannot undo it, nor anything before it.
     void Clear();
 
     TStrings Lines;

@@ -85,6 +85,9 @@ struct TWindowDesign {
     int clientHeight;
     TColor color;
     TFont font;
+    // The image file of the window's icon, or a resource compiled into the
+    // program (":/name.svg"); the platform's default icon when empty.
+    std::string_view icon = {};
 };
 
 // What is wrong with a row of a design.

@@ -1,12 +1,14 @@
 #include "toolkit/form.h"
 
+#include "toolkit/form_window.h"
+#include "toolkit/memo.h"
 #include "toolkit/push_button.h"
 #include "toolkit/text.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -59,10 +61,7 @@ std::unique_ptr<TControl> createControl(TControlKind kind, const QString& captio
 {
     switch (kind) {
     case TControlKind::Button: {
-        auto* button = new PushButton(caption, parent);
-        // Enter presses the focused button, as Space does; Qt does this only in dialogs.
-        button->setAutoDefault(true);
-        return std::make_unique<TButton>(button);
+        return std::make_unique<TButton>(new PushButton(caption, parent));
     }
     case TControlKind::Label: {
         auto* label = new QLabel(caption, parent);
@@ -72,7 +71,7 @@ std::unique_ptr<TControl> createControl(TControlKind kind, const QString& captio
     case TControlKind::Edit:
         return std::make_unique<TEdit>(new QLineEdit(caption, parent));
     case TControlKind::Memo: {
-        auto* memo = new QPlainTextEdit(caption, parent);
+        auto* memo = new Memo(caption, parent);
         memo->setWordWrapMode(QTextOption::WordWrap);
         memo->setTabChangesFocus(true);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -86,13 +85,17 @@ std::unique_ptr<TControl> createControl(TControlKind kind, const QString& captio
 } // namespace
 
 TForm::TForm(const TWindowDesign& design)
-    : window_(std::make_unique<QWidget>())
+    : window_(std::make_unique<FormWindow>())
 {
     // Sizes are in Qt's device-independent pixels at 96 per inch, which Qt
     // scales to the screen's text size. The window is not moved: the window
-    // manager places it.
+    // manager places it. The controls keep their places whatever the size, so
+    // a window smaller than designed would hide some of them.
     substituteFonts(design.font.name);
     window_->setWindowTitle(toQString(design.caption));
+    if (!design.icon.empty())
+        window_->setWindowIcon(QIcon(toQString(design.icon)));
+    window_->setMinimumSize(design.clientWidth, design.clientHeight);
     window_->resize(design.clientWidth, design.clientHeight);
     window_->setFont(toQFont(design.font));
     QPalette palette = window_->palette();
@@ -116,8 +119,8 @@ void TForm::Place(const TControlDesign<TForm>& design)
     if (design.kind == TControlKind::Label)
         widget->adjustSize();
     if (design.onClick) {
-        QObject::connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, widget,
-                         [this, onClick = design.onClick.handler] { (this->*onClick)(); });
+        static_cast<PushButton*>(widget)->setOnClick(
+            [this, onClick = design.onClick.handler] { (this->*onClick)(); });
     }
     components_.push_back({design, std::move(control)});
 }

@@ -4,115 +4,142 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimerEvent>
+
+#include <utility>
 
 namespace {
 
-bool clicks(const QKeyEvent* event)
+bool pressesButtons(const QKeyEvent* event)
 {
     const int key = event->key();
     return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// How long a key release waits for a press that would make it part of an
-// auto-repeat; the two come from the display server together.
-constexpr int AutoRepeatWaitMs = 40;
-
 } // namespace
 
-PushButton::~PushButton() = default;
+PushButton::PushButton(const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent)
+{
+    // Enter presses the focused button, as Space does; Qt does this only in dialogs.
+    setAutoDefault(true);
+    // A click leaves the focus where it was, so that the keys go on pressing
+    // the button they pressed before.
+    setFocusPolicy(Qt::TabFocus);
+    // Without a press of its own, a button that clicks on press hears of a
+    // click only here: from a screen reader's action or a call of click().
+    connect(this, &QAbstractButton::pressed, this, [this] {
+        if (clickOnPress_ && onClick_)
+            onClick_();
+    });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!clickOnPress_ && onClick_)
+            onClick_();
+    });
+}
+
+void PushButton::setOnClick(std::function<void()> handler)
+{
+    onClick_ = std::move(handler);
+}
+
+void PushButton::setClickOnPress()
+{
+    clickOnPress_ = true;
+    // The keys are for this button, so a click gives it the focus.
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 std::int64_t PushButton::pressTime() const
 {
     return pressedAt_ ? *pressedAt_ : BootClockMilliseconds();
 }
 
+void PushButton::clickPressedAt(std::uint64_t stamp)
+{
+    showHeld();
+    pressedAt_ = BootClockTimeOfInput(stamp);
+    if (onClick_)
+        onClick_();
+    pressedAt_.reset();
+}
+
+// Drawn down while any press holds it.
+void PushButton::showHeld()
+{
+    setDown(mouseDown_ || !keysDown_.empty());
+}
+
 void PushButton::mousePressEvent(QMouseEvent* event)
 {
-    releaseHeldBack();
-    if (event->button() == Qt::LeftButton)
-        pressedAt_ = BootClockTimeOfInput(event->timestamp());
-    QPushButton::mousePressEvent(event);
+    if (!clickOnPress_ || event->button() != Qt::LeftButton) {
+        QPushButton::mousePressEvent(event);
+        return;
+    }
+    if (!hitButton(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    mouseDown_ = true;
+    clickPressedAt(event->timestamp());
+}
+
+// Qt hands widgets the second press of a double click as this event alone;
+// where the press came too, the button is down with it already.
+void PushButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!clickOnPress_ || !mouseDown_)
+        QPushButton::mouseDoubleClickEvent(event);
 }
 
 void PushButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    QPushButton::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
-        pressedAt_.reset();
+    if (!clickOnPress_ || event->button() != Qt::LeftButton) {
+        QPushButton::mouseReleaseEvent(event);
+        return;
+    }
+    mouseDown_ = false;
+    showHeld();
 }
 
 // A held key repeats in one of three ways, depending on the display server:
 // presses marked as repeats, presses without releases between them, or
-// release and press pairs with the same stamp. Qt marks the pairs as repeats
-// only when both have arrived by the time it looks, so a release waits a
-// moment here for a press with its stamp. Space clicks on its release, and
-// that click waits with it; the time that the click carries is unaffected.
+// release and press pairs with the same stamp, which Qt marks as repeats only
+// when both have arrived by the time it looks.
 void PushButton::keyPressEvent(QKeyEvent* event)
 {
-    if (!clicks(event)) {
-        releaseHeldBack();
+    if (!clickOnPress_ || !pressesButtons(event)) {
         QPushButton::keyPressEvent(event);
         return;
     }
-    if (heldBackRelease_ && heldBackRelease_->key() == event->key() &&
-        heldBackRelease_->timestamp() == event->timestamp()) {
-        heldBackTimer_.stop();
-        heldBackRelease_.reset();
-        return;
-    }
-    releaseHeldBack();
-    if (event->isAutoRepeat() || keysDown_.contains(event->key()))
-        return;
+    const bool repeated = event->isAutoRepeat() || keysDown_.contains(event->key()) ||
+                          (lastRelease_ && lastRelease_->key == event->key() &&
+                           event->timestamp() != 0 && lastRelease_->stamp == event->timestamp());
     keysDown_.insert(event->key());
-    pressedAt_ = BootClockTimeOfInput(event->timestamp());
-    QPushButton::keyPressEvent(event);
-    // Enter and Return click on the press.
-    if (!isDown())
-        pressedAt_.reset();
+    if (!repeated)
+        clickPressedAt(event->timestamp());
+    showHeld();
 }
 
 void PushButton::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!clicks(event)) {
+    if (!clickOnPress_ || !pressesButtons(event)) {
         QPushButton::keyReleaseEvent(event);
         return;
     }
-    releaseHeldBack();
     if (event->isAutoRepeat())
         return;
-    heldBackRelease_.reset(event->clone());
-    // Without a stamp no press can be matched to it, so it need not wait.
-    if (event->timestamp() == 0)
-        releaseHeldBack();
-    else
-        heldBackTimer_.start(AutoRepeatWaitMs, this);
-}
-
-void PushButton::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == heldBackTimer_.timerId())
-        releaseHeldBack();
-    else
-        QPushButton::timerEvent(event);
-}
-
-void PushButton::releaseHeldBack()
-{
-    heldBackTimer_.stop();
-    const std::unique_ptr<QKeyEvent> release = std::move(heldBackRelease_);
-    if (!release)
-        return;
-    keysDown_.erase(release->key());
-    QPushButton::keyReleaseEvent(release.get());
-    if (!isDown())
-        pressedAt_.reset();
+    keysDown_.erase(event->key());
+    lastRelease_ = KeyRelease{event->key(), event->timestamp()};
+    showHeld();
 }
 
 void PushButton::focusOutEvent(QFocusEvent* event)
 {
-    releaseHeldBack();
+    QPushButton::focusOutEvent(event);
+    if (!clickOnPress_)
+        return;
     // The releases of keys still down go to whatever has the focus now.
     keysDown_.clear();
-    QPushButton::focusOutEvent(event);
+    lastRelease_.reset();
+    showHeld();
 }

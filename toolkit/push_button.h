@@ -1,38 +1,54 @@
 #pragma once
 
-#include <QBasicTimer>
 #include <QPushButton>
 
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <optional>
 #include <set>
 
-// A push button that knows when the press that makes its click happened, and
-// that clicks once for each physical press of a key, however long it is held.
+// A push button that runs a handler when it is clicked: on the release, as
+// Qt's buttons click, or at once on each press.
 class PushButton : public QPushButton {
   public:
-    using QPushButton::QPushButton;
-    ~PushButton() override;
+    PushButton(const QString& caption, QWidget* parent);
 
-    // On the boot clock, in milliseconds: the press of the mouse button or key
-    // that makes the current click; now, for a click that no press made.
+    void setOnClick(std::function<void()> handler);
+
+    // From now on the button clicks when it goes down, once for each physical
+    // press: of the mouse button, or of Space, Return or keypad Enter while it
+    // has the focus. Presses that overlap each click; a held key clicks once,
+    // however the display server repeats it. A click without a press (a
+    // screen reader's action, say) clicks at once too.
+    void setClickOnPress();
+
+    // On the boot clock, in milliseconds: the press that makes the current
+    // click; now, for a click that no press made.
     std::int64_t pressTime() const;
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
   private:
-    void releaseHeldBack();
+    void clickPressedAt(std::uint64_t stamp);
+    void showHeld();
 
+    struct KeyRelease {
+        int key;
+        std::uint64_t stamp;
+    };
+
+    std::function<void()> onClick_;
+    bool clickOnPress_ = false;
     std::optional<std::int64_t> pressedAt_;
-    // The keys that click and are down, as far as this button has seen.
+    // The keys and the mouse button that are down on the button, as far as
+    // it has seen them go down.
     std::set<int> keysDown_;
-    std::unique_ptr<QKeyEvent> heldBackRelease_;
-    QBasicTimer heldBackTimer_;
+    bool mouseDown_ = false;
+    std::optional<KeyRelease> lastRelease_;
 };

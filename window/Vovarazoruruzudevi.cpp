@@ -34,7 +34,7 @@ constexpr TControlDesign<TForm1> Controls[] = {
 // clang-format on
 
 constexpr TFormDesign<TForm1> Design{
-    {"Form1", 688, 446, clBtnFace, {SansSerif, -11, false}},
+    {"Form1", 688, 446, clBtnFace, {SansSerif, -11, false}, ":/abstandsmessung.svg"},
     Controls,
 };
 
@@ -55,10 +55,12 @@ TForm1::TForm1()
       Edit_max(FindComponent<TEdit>("Edit_max")),
       Label4(FindComponent<TLabel>("Label4")),
       Button1(FindComponent<TButton>("Button1")),
-      // An event happens when its press does, not when the click ends it.
+      // An event happens when its press does.
       messung([this] { return Button_Ereignis->PressTime(); })
 {
     Memo_anzeige->SetAccessibleName("Anzeige der Abstände");
+    // Every press is a passing vehicle, even one that overlaps another.
+    Button_Ereignis->ClickOnPress();
 }
 
 void TForm1::Button_EreignisClick()

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <utility>
 
 namespace {
@@ -18,8 +20,13 @@ class InputTime : public ::testing::Test {
     void SetUp() override
     {
         systemClocks = std::exchange(ReadClocks, [this] { return now; });
+        SetInputStampsOnOurClock(true);
     }
-    void TearDown() override { ReadClocks = systemClocks; }
+    void TearDown() override
+    {
+        ReadClocks = systemClocks;
+        SetInputStampsOnOurClock(true);
+    }
 
     static constexpr std::int64_t monotonicMs = 2 * (std::int64_t{1} << 32) + 100;
     static constexpr std::int64_t bootMs = monotonicMs + 7 * 86'400'000;
@@ -27,7 +34,7 @@ class InputTime : public ::testing::Test {
     std::function<TClockReading()> systemClocks;
 };
 
-TEST_F(InputTime, StampsThatCanBeTrustedGiveTheMomentOfTheInput)
+TEST_F(InputTime, StampsOnOurClockGiveTheMomentOfTheInputAtAnyAge)
 {
     const struct {
         const char* what;
@@ -37,13 +44,14 @@ TEST_F(InputTime, StampsThatCanBeTrustedGiveTheMomentOfTheInput)
         {"delivered at once", monotonicMs % (std::int64_t{1} << 32), 0},
         {"delivered late", 100 - 250 + (std::int64_t{1} << 32), 250},
         {"before the wrap of the stamps", (std::int64_t{1} << 32) - 50, 150},
-        {"just in time", (std::int64_t{1} << 32) + 100 - 10'000, 10'000},
+        {"after a stall of a minute", (std::int64_t{1} << 32) + 100 - 60'000, 60'000},
+        {"after a stall of a day", (std::int64_t{1} << 32) + 100 - 86'400'000, 86'400'000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BootClockTimeOfInput(c.stamp), bootMs - c.ageMs) << c.what;
 }
 
-TEST_F(InputTime, StampsThatCannotBeTrustedGiveTheTimeOfDelivery)
+TEST_F(InputTime, InputWithoutAUsableStampIsTimedAtDelivery)
 {
     const struct {
         const char* what;
@@ -51,11 +59,48 @@ TEST_F(InputTime, StampsThatCannotBeTrustedGiveTheTimeOfDelivery)
     } cases[] = {
         {"no stamp", 0},
         {"ahead of the clock", 101},
-        {"older than any delivery", (std::int64_t{1} << 32) + 100 - 10'001},
-        {"from a clock of another machine", 100 + (std::int64_t{1} << 31)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BootClockTimeOfInput(c.stamp), bootMs) << c.what;
+}
+
+// A display server on another machine stamps input on a clock of its own.
+// Whatever its offset and however unevenly the input is delivered, no input is
+// put later than its delivery, and no gap is off by more than the difference
+// of the two deliveries: never worse than timing at delivery.
+TEST_F(InputTime, StampsOnAnotherClockAreNeverWorseThanDelivery)
+{
+    constexpr std::int64_t Hour = 3'600'000;
+    constexpr std::int64_t SuspendedMs = bootMs - monotonicMs;
+    for (const std::int64_t clockAheadMs : {-5 * Hour, 3 * Hour, (std::int64_t{1} << 31) - 10}) {
+        SCOPED_TRACE(clockAheadMs);
+        SetInputStampsOnOurClock(false);
+        std::mt19937 random(20261216);
+        std::int64_t inputMs = monotonicMs;
+        std::int64_t previousInput = 0, previousDelivery = 0, previousTime = 0;
+        std::int64_t totalError = 0, totalDeliveryError = 0;
+        for (int i = 0; i < 200; ++i) {
+            inputMs += 100 + random() % 3000;
+            const std::int64_t deliveryMs = inputMs + random() % 400;
+            now = {deliveryMs * Ms + 300'000, (deliveryMs + SuspendedMs) * Ms + 900'000};
+            const auto stamp = static_cast<std::uint32_t>(inputMs + clockAheadMs);
+            const std::int64_t time = BootClockTimeOfInput(stamp) - SuspendedMs;
+            EXPECT_LE(time, deliveryMs);
+            if (i > 0) {
+                const std::int64_t gap = inputMs - previousInput;
+                const std::int64_t error = std::abs(time - previousTime - gap);
+                const std::int64_t deliveryError = std::abs(deliveryMs - previousDelivery - gap);
+                EXPECT_LE(error, deliveryError);
+                totalError += error;
+                totalDeliveryError += deliveryError;
+            }
+            previousInput = inputMs;
+            previousDelivery = deliveryMs;
+            previousTime = time;
+        }
+        // And far better, once a quick delivery has shown the offset.
+        EXPECT_LT(totalError * 10, totalDeliveryError);
+    }
 }
 
 // The clocks are read to the nanosecond, a little apart; the moment of a stamp

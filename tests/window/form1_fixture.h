@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -14,20 +16,33 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <utility>
 
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 // The form under a clock the test moves, shown and active like a new window.
-// Presses are stamped the way an X server stamps them: the monotonic
-// millisecond, cut to 32 bits.
+// Input is stamped the way a display server on this machine stamps it: the
+// monotonic millisecond, cut to 32 bits; and handled `lateMs` after it is made.
 class Form1Test : public ::testing::Test {
   protected:
     Form1Test()
     {
         systemClocks = std::exchange(ReadClocks, [this] {
-            return TClockReading{now * 1'000'000, (now + suspendedMs) * 1'000'000 + 400'000};
+            const std::int64_t handledAt = now + lateMs;
+            return TClockReading{handledAt * 1'000'000,
+                                 (handledAt + suspendedMs) * 1'000'000 + 400'000};
         });
+        SetInputStampsOnOurClock(true);
     }
-    ~Form1Test() override { ReadClocks = systemClocks; }
+    ~Form1Test() override
+    {
+        ReadClocks = systemClocks;
+        SetInputStampsOnOurClock(true);
+    }
 
     // Buttons and windows in different colours, so that the form shows which one it takes.
     static void SetUpTestSuite()
@@ -54,23 +69,26 @@ class Form1Test : public ::testing::Test {
         return found;
     }
 
-    std::uint32_t stamp() const { return static_cast<std::uint32_t>(now); }
+    std::uint32_t stamp() const { return static_cast<std::uint32_t>(now + stampClockAheadMs); }
 
-    // Button 1 goes down now and up after the hold, at `releaseAt` in the button.
-    void mousePress(const char* button, std::int64_t holdMs = 0, QPoint releaseAt = {})
+    // Button 1 goes down or up on the control, at `at` in it (by default its centre).
+    void sendMouse(QEvent::Type type, const char* control, QPoint at = {})
     {
-        QWidget* target = widget(button);
-        const QPointF inside = target->rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, inside, target->mapToGlobal(inside),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        press.setTimestamp(stamp());
-        QApplication::sendEvent(target, &press);
+        QWidget* target = widget(control);
+        const QPointF point = at.isNull() ? target->rect().center() : QPointF(at);
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,
+                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        event.setTimestamp(stamp());
+        QApplication::sendEvent(target, &event);
+    }
+
+    // Button 1 goes down now and up after the hold, at `releaseAt` in the control.
+    void mousePress(const char* control, std::int64_t holdMs = 0, QPoint releaseAt = {})
+    {
+        sendMouse(QEvent::MouseButtonPress, control);
         now += holdMs;
-        const QPointF at = releaseAt.isNull() ? inside : QPointF(releaseAt);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        release.setTimestamp(stamp());
-        QApplication::sendEvent(target, &release);
+        sendMouse(QEvent::MouseButtonRelease, control, releaseAt);
     }
 
     // A key event to the focused control, stamped now.
@@ -88,10 +106,21 @@ class Form1Test : public ::testing::Test {
         sendKey(QEvent::KeyRelease, key);
     }
 
-    void click(const char* button, std::int64_t afterMs = 0)
+    // A screen reader's press action: a click that no key or mouse button
+    // makes. The button is drawn down for a moment; Qt takes no other press
+    // action meanwhile.
+    void activate(const char* button)
+    {
+        auto* target = widget<QAbstractButton>(button);
+        QAccessible::queryAccessibleInterface(target)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(QTest::qWaitFor([target] { return !target->isDown(); }));
+    }
+
+    void click(const char* control, std::int64_t afterMs = 0)
     {
         now += afterMs;
-        mousePress(button);
+        mousePress(control);
     }
 
     // Starts the measurement, then one press of "Ereignis" per gap.
@@ -102,19 +131,16 @@ class Form1Test : public ::testing::Test {
             click("Button_Ereignis", gap);
     }
 
-    // A key release waits a moment for a press that would make it an
-    // auto-repeat; lets that moment pass.
-    bool memoBecomes(const QString& expected) const
-    {
-        return QTest::qWaitFor([&] { return memo() == expected; }, 1000);
-    }
-
     QString memo() const { return widget<QPlainTextEdit>("Memo_anzeige")->toPlainText(); }
     QString text(const char* edit) const { return widget<QLineEdit>(edit)->text(); }
     QString focused() const { return QApplication::focusWidget()->objectName(); }
 
-    // Near a wrap of the 32-bit stamps, after a suspend of a week.
+    // When input is made: near a wrap of the 32-bit stamps, after a suspend of a week.
     std::int64_t now = 3 * (std::int64_t{1} << 32) - 20'000;
+    // How long after it is made the program handles it.
+    std::int64_t lateMs = 0;
+    // How far the display server's clock is ahead of ours: 0 on this machine.
+    std::int64_t stampClockAheadMs = 0;
     const std::int64_t suspendedMs = 7 * 86'400'000;
     std::function<TClockReading()> systemClocks;
     TForm1 form;

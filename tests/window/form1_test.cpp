@@ -14,7 +14,15 @@
 
 namespace {
 
-using Form1Design = Form1Test;
+// The design on a screen of some text size: lengths in the window's logical
+// pixels become lengths on screen.
+class Form1Design : public Form1Test {
+  protected:
+    int onScreen(int logical) const
+    {
+        return static_cast<int>(std::lround(logical * window()->devicePixelRatioF()));
+    }
+};
 
 struct ControlRow {
     const char* name;
@@ -53,10 +61,6 @@ TEST_F(Form1Design, ControlsAsDesigned)
         {"Label2", "QLabel", {40, 216, 112, 20}, "Standardabw.", 16, true},
         {"Label3", "QLabel", {40, 256, 71, 20}, "Minimum", 16, true},
         {"Label4", "QLabel", {40, 296, 75, 20}, "Maximum", 16, true},
-    };
-    const qreal ratio = window()->devicePixelRatioF();
-    const auto onScreen = [ratio](int logical) {
-        return static_cast<int>(std::lround(logical * ratio));
     };
 
     EXPECT_EQ(window()->windowTitle(), "Form1");
@@ -107,6 +111,28 @@ TEST_F(Form1Design, ControlsAsDesigned)
     for (QWidget* child : window()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         children << child->objectName();
     EXPECT_EQ(children, names);
+}
+
+// The controls keep their designed places at any size, so the window refuses
+// to be smaller than the design, which would hide some of them; larger it may be.
+TEST_F(Form1Design, RefusesASizeBelowTheDesign)
+{
+    const struct {
+        QSize asked;
+        QSize given;
+    } cases[] = {
+        {{50, 30}, {688, 446}},   {{687, 446}, {688, 446}}, {{688, 445}, {688, 446}},
+        {{300, 700}, {688, 700}}, {{900, 600}, {900, 600}}, {{1600, 1000}, {1600, 1000}},
+    };
+    QWidget* ende = widget("Button_ende");
+    for (const auto& [asked, given] : cases) {
+        SCOPED_TRACE(testing::Message() << asked.width() << "x" << asked.height());
+        window()->resize(asked);
+        EXPECT_EQ(onScreen(window()->width()), device(given.width()));
+        EXPECT_EQ(onScreen(window()->height()), device(given.height()));
+        EXPECT_EQ(onScreen(ende->x()), device(520));
+        EXPECT_EQ(onScreen(ende->y()), device(384));
+    }
 }
 
 // The labels name the four fields; the display has a name of its own.
@@ -247,6 +273,70 @@ TEST_F(Form1Test, TypingChangesNoResult)
     click("Button_stabw");
     EXPECT_EQ(text("Edit_min"), "2.00");
     EXPECT_EQ(text("Edit_stabw"), "1.41");
+}
+
+// Ctrl+Z takes back the user's own edit, also after the program added lines,
+// and leaves those lines; Ctrl+Z once more puts the edit back.
+struct UndoCase {
+    const char* name;
+    std::int64_t gapBeforeMs; // a gap line in the memo before the edit, or none
+    const char* typed;        // at the end of the memo
+    const char* undone;       // the memo after Ctrl+Z
+};
+
+void PrintTo(const UndoCase& undoCase, std::ostream* out)
+{
+    *out << undoCase.name;
+}
+
+class UndoTest : public Form1Test, public ::testing::WithParamInterface<UndoCase> {
+  protected:
+    void undo()
+    {
+        auto* memoWidget = widget("Memo_anzeige");
+        QTest::mouseClick(memoWidget, Qt::LeftButton);
+        QTest::keyClick(memoWidget, Qt::Key_Z, Qt::ControlModifier);
+    }
+};
+
+TEST_P(UndoTest, UndoesTheUserEditOnly)
+{
+    const auto& [name, gapBeforeMs, typed, undone] = GetParam();
+    click("Button_Ereignis");
+    if (gapBeforeMs > 0)
+        click("Button_Ereignis", gapBeforeMs);
+    QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    click("Button_Ereignis", 2000);
+    click("Button_Ereignis", 3000);
+    const QString edited = memo();
+
+    undo();
+    EXPECT_EQ(memo().toStdString(), undone);
+    undo();
+    EXPECT_EQ(memo().toStdString(), edited.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form1Test, UndoTest,
+    ::testing::Values(UndoCase{"InAnEmptyMemo", 0, "Notiz", "\nAbstand: 2.00 s\nAbstand: 3.00 s"},
+                      UndoCase{"AfterAGapLine", 1000, " ok",
+                               "Abstand: 1.00 s\nAbstand: 2.00 s\nAbstand: 3.00 s"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The table replaces the memo for good: neither it nor the text it replaced
+// can be undone.
+TEST_F(Form1Test, TabelleCannotBeUndone)
+{
+    QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "Notiz");
+    record({2000});
+    click("Button1");
+    const QString table = memo();
+    QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo(), table);
 }
 
 TEST_F(Form1Test, NewestLineStaysInView)

@@ -3,8 +3,266 @@
 #include <QKeyEvent>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
+
+QString gapLine(std::int64_t ms)
+{
+    return QString("Abstand: %1 s").arg(static_cast<double>(ms) / 1000.0, 0, 'f', 2);
+}
+
+enum class Input { Mouse, Space, Return, KeypadEnter };
+
+Qt::Key keyOf(Input input)
+{
+    switch (input) {
+    case Input::Space:
+        return Qt::Key_Space;
+    case Input::Return:
+        return Qt::Key_Return;
+    case Input::KeypadEnter:
+        return Qt::Key_Enter;
+    case Input::Mouse:
+        break;
+    }
+    ADD_FAILURE() << "the mouse has no key";
+    return Qt::Key_unknown;
+}
+
+// Presses on "Ereignis", and the gap lines that they should show at once.
+class PressTest : public Form1Test {
+  protected:
+    void down(Input input)
+    {
+        if (input == Input::Mouse)
+            sendMouse(QEvent::MouseButtonPress, "Button_Ereignis");
+        else
+            sendKey(QEvent::KeyPress, keyOf(input));
+    }
+
+    void up(Input input)
+    {
+        if (input == Input::Mouse)
+            sendMouse(QEvent::MouseButtonRelease, "Button_Ereignis");
+        else
+            sendKey(QEvent::KeyRelease, keyOf(input));
+    }
+
+    // An event happens now: the first starts the measurement, every later one
+    // shows its gap.
+    void expectEvent()
+    {
+        if (lastEvent)
+            lines << gapLine(now - *lastEvent);
+        lastEvent = now;
+    }
+    QString expectedMemo() const { return lines.join('\n'); }
+
+    QStringList lines;
+    std::optional<std::int64_t> lastEvent;
+};
+
+// The line appears as the button goes down, however long it is held and
+// whether the press is of a key or the mouse button.
+TEST_F(PressTest, EachPressShowsItsGapAtOnce)
+{
+    const struct {
+        Input input;
+        std::int64_t afterMs;
+        std::int64_t holdMs;
+    } presses[] = {
+        {Input::Mouse, 0, 250},    {Input::Space, 1500, 50},        {Input::Mouse, 2000, 240},
+        {Input::Space, 900, 3000}, {Input::Return, 3510, 120},      {Input::Space, 40, 20},
+        {Input::Mouse, 30, 10},    {Input::KeypadEnter, 20'000, 8}, {Input::Mouse, 10, 60},
+    };
+    for (const auto& press : presses) {
+        now = lastEvent.value_or(now) + press.afterMs;
+        down(press.input);
+        expectEvent();
+        EXPECT_EQ(memo(), expectedMemo()) << "while held";
+        now += press.holdMs;
+        up(press.input);
+    }
+    EXPECT_EQ(memo(), expectedMemo());
+    EXPECT_EQ(text("Edit_mw"), "3.50");
+}
+
+// Two lanes, two hands or two observers: a press that begins while another is
+// held is an event of its own, and so is the held one's successor.
+TEST_F(PressTest, OverlappingPressesAreAnEventEach)
+{
+    const Input inputs[] = {Input::Mouse, Input::Space, Input::Return, Input::KeypadEnter};
+    for (const Input first : inputs) {
+        for (const Input second : inputs) {
+            if (first == second)
+                continue;
+            SCOPED_TRACE(testing::Message()
+                         << "first " << int(first) << ", second " << int(second));
+            now += 900;
+            down(first);
+            expectEvent();
+            now += 40;
+            down(second);
+            expectEvent();
+            now += 110;
+            up(first);
+            now += 40;
+            up(second);
+            EXPECT_EQ(memo(), expectedMemo());
+        }
+    }
+    // Alternating keys, each held past the next one's press.
+    for (int i = 0; i < 10; ++i) {
+        const Input key = i % 2 ? Input::Return : Input::Space;
+        now += 100;
+        down(key);
+        expectEvent();
+        now += 50;
+        if (i > 0)
+            up(i % 2 ? Input::Space : Input::Return);
+    }
+    EXPECT_EQ(memo(), expectedMemo());
+}
+
+// The second press of a double click comes as a double-click event, with or
+// without a press event before it.
+TEST_F(PressTest, DoubleClickIsTwoEvents)
+{
+    for (const bool withPress : {false, true}) {
+        SCOPED_TRACE(withPress);
+        now += 1000;
+        sendMouse(QEvent::MouseButtonPress, "Button_Ereignis");
+        expectEvent();
+        now += 60;
+        sendMouse(QEvent::MouseButtonRelease, "Button_Ereignis");
+        now += 120;
+        if (withPress)
+            sendMouse(QEvent::MouseButtonPress, "Button_Ereignis");
+        sendMouse(QEvent::MouseButtonDblClick, "Button_Ereignis");
+        expectEvent();
+        now += 60;
+        sendMouse(QEvent::MouseButtonRelease, "Button_Ereignis");
+        EXPECT_EQ(memo(), expectedMemo());
+    }
+}
+
+// A held key makes one event, whichever way the display server repeats it;
+// a new press right after its release makes another.
+TEST_F(PressTest, HeldKeyIsOneEvent)
+{
+    // Repeats as presses marked as such, as presses only, or as release and
+    // press pairs with one stamp; those Qt may leave unmarked, and on a busy
+    // machine they may reach the program a while apart.
+    enum Repeat { Marked, PressesOnly, UnmarkedPairs, UnmarkedPairsApart };
+    for (const Input key : {Input::Space, Input::Return, Input::KeypadEnter}) {
+        for (const Repeat repeat : {Marked, PressesOnly, UnmarkedPairs, UnmarkedPairsApart}) {
+            SCOPED_TRACE(testing::Message() << "key " << int(key) << ", repeat " << repeat);
+            now += 1000;
+            down(key);
+            expectEvent();
+            for (int i = 0; i < 30; ++i) {
+                now += 33;
+                if (repeat != PressesOnly)
+                    sendKey(QEvent::KeyRelease, keyOf(key), repeat == Marked);
+                if (repeat == UnmarkedPairsApart)
+                    QTest::qWait(15);
+                sendKey(QEvent::KeyPress, keyOf(key), repeat == Marked);
+            }
+            now += 100;
+            up(key);
+            EXPECT_EQ(memo(), expectedMemo());
+            now += 60;
+            down(key);
+            expectEvent();
+            up(key);
+            EXPECT_EQ(memo(), expectedMemo());
+        }
+    }
+}
+
+// The focus leaves "Ereignis" while a key is down on it, and comes back.
+TEST_F(PressTest, KeyHeldWhileTheFocusLeaves)
+{
+    enum Meanwhile { ReleasedElsewhere, RepeatsMarked, RepeatsAsUnmarkedPairs };
+    for (const Meanwhile meanwhile : {ReleasedElsewhere, RepeatsMarked, RepeatsAsUnmarkedPairs}) {
+        SCOPED_TRACE(meanwhile);
+        now += 1000;
+        down(Input::Return);
+        expectEvent();
+        widget("Button_ende")->setFocus(Qt::TabFocusReason);
+        if (meanwhile == ReleasedElsewhere)
+            up(Input::Return);
+        widget("Button_Ereignis")->setFocus(Qt::BacktabFocusReason);
+        for (int i = 0; meanwhile != ReleasedElsewhere && i < 10; ++i) {
+            now += 33;
+            if (meanwhile == RepeatsAsUnmarkedPairs)
+                up(Input::Return);
+            sendKey(QEvent::KeyPress, Qt::Key_Return, meanwhile == RepeatsMarked);
+        }
+        now += 200;
+        if (meanwhile == ReleasedElsewhere) {
+            down(Input::Return);
+            expectEvent();
+        }
+        up(Input::Return);
+        EXPECT_EQ(memo(), expectedMemo());
+    }
+}
+
+// A click that no press made is timed when it arrives; nothing of an earlier
+// press is taken for it.
+TEST_F(PressTest, ClickWithoutAPressIsTimedOnArrival)
+{
+    enum Before { SpaceHeldWhileTheFocusMovesOn, ReturnPressed, MousePressDraggedOff };
+    for (const Before before :
+         {SpaceHeldWhileTheFocusMovesOn, ReturnPressed, MousePressDraggedOff}) {
+        SCOPED_TRACE(before);
+        now += 1000;
+        expectEvent();
+        switch (before) {
+        case SpaceHeldWhileTheFocusMovesOn:
+            down(Input::Space);
+            widget("Button_ende")->setFocus(Qt::TabFocusReason);
+            now += 300;
+            up(Input::Space);
+            break;
+        case ReturnPressed:
+            keyPress(Qt::Key_Return, 80);
+            break;
+        case MousePressDraggedOff:
+            mousePress("Button_Ereignis", 200, {-20, -20});
+            break;
+        }
+        for (const std::int64_t afterMs : {3400, 500}) {
+            now += afterMs;
+            activate("Button_Ereignis");
+            expectEvent();
+            EXPECT_EQ(memo(), expectedMemo());
+        }
+        widget("Button_Ereignis")->setFocus();
+    }
+}
+
+// A mouse click on another button leaves the focus where it was, so that the
+// keys go on pressing "Ereignis"; a click on "Ereignis" brings the focus back.
+TEST_F(PressTest, ClicksOnOtherButtonsLeaveTheFocus)
+{
+    for (const char* other : {"Button_stabw", "Button1", "Button_ende"}) {
+        SCOPED_TRACE(other);
+        QWidget* button = widget(other);
+        const QPoint outside(-20, -20);
+        QTest::mousePress(button, Qt::LeftButton);
+        // "ENDE" would end the test: its press is dragged off.
+        QTest::mouseRelease(button, Qt::LeftButton, {},
+                            QString(other) == "Button_ende" ? outside : button->rect().center());
+        EXPECT_EQ(focused(), "Button_Ereignis");
+    }
+    QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
+    EXPECT_EQ(focused(), "Memo_anzeige");
+    QTest::mouseClick(widget("Button_Ereignis"), Qt::LeftButton);
+    EXPECT_EQ(focused(), "Button_Ereignis");
+}
 
 // QTest's key events carry no stamp, so they are timed when they arrive.
 TEST_F(Form1Test, SpaceAndEnterPressTheFocusedButton)
@@ -21,111 +279,79 @@ TEST_F(Form1Test, SpaceAndEnterPressTheFocusedButton)
     EXPECT_EQ(text("Edit_mw"), "1.67");
 }
 
-QString gapLine(std::int64_t ms)
-{
-    return QString("Abstand: %1 s").arg(static_cast<double>(ms) / 1000.0, 0, 'f', 2);
-}
-
-// An event is timed at its press: how long a key or the mouse button is held,
-// and whether the click comes on the press or on the release, change no gap.
-TEST_F(Form1Test, GapsRunFromPressToPress)
-{
-    enum Input { Mouse, Space, Return, KeypadEnter };
-    const struct {
-        Input input;
+// Presses whose stamps come from all kinds of display servers, and how late
+// the program gets to them.
+struct StampCase {
+    const char* name;
+    // Whether the display server runs on this machine, and how far its clock is ahead of ours.
+    bool onThisMachine;
+    std::int64_t clockAheadMs;
+    struct Step {
         std::int64_t afterMs;
-        std::int64_t holdMs;
-    } presses[] = {
-        {Mouse, 0, 250},    {Space, 1500, 50},        {Mouse, 2000, 240},
-        {Space, 900, 3000}, {Return, 3510, 120},      {Space, 40, 20},
-        {Mouse, 30, 10},    {KeypadEnter, 20'000, 8}, {Mouse, 10, 60},
+        std::int64_t lateMs;
+        // A click without a press, which carries no stamp.
+        bool unstamped = false;
     };
+    std::vector<Step> steps;
     QStringList lines;
-    std::int64_t lastPress = now;
-    for (const auto& press : presses) {
-        now = lastPress + press.afterMs;
-        if (press.afterMs > 0)
-            lines << gapLine(press.afterMs);
-        lastPress = now;
-        switch (press.input) {
-        case Mouse:
-            mousePress("Button_Ereignis", press.holdMs);
-            break;
-        case Space:
-            keyPress(Qt::Key_Space, press.holdMs);
-            break;
-        case Return:
-            keyPress(Qt::Key_Return, press.holdMs);
-            break;
-        case KeypadEnter:
-            keyPress(Qt::Key_Enter, press.holdMs);
-            break;
-        }
+
+    friend void PrintTo(const StampCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StampTest : public Form1Test, public testing::WithParamInterface<StampCase> {};
+
+TEST_P(StampTest, GapsRunFromPressToPress)
+{
+    const StampCase& c = GetParam();
+    SetInputStampsOnOurClock(c.onThisMachine);
+    stampClockAheadMs = c.clockAheadMs;
+    for (const StampCase::Step& step : c.steps) {
+        now += step.afterMs;
+        lateMs = step.lateMs;
+        if (step.unstamped)
+            activate("Button_Ereignis");
+        else
+            mousePress("Button_Ereignis");
     }
-    EXPECT_TRUE(memoBecomes(lines.join('\n'))) << memo().toStdString();
-    EXPECT_EQ(text("Edit_mw"), "3.50");
+    EXPECT_EQ(memo(), c.lines.join('\n'));
 }
 
-// A press that the mouse drags off the button and releases elsewhere is no
-// event: the next gap runs from the last press that was one.
-TEST_F(Form1Test, PressDraggedOffRecordsNothing)
-{
-    click("Button_Ereignis");
-    now += 1000;
-    mousePress("Button_Ereignis", 300, {-20, -20});
-    EXPECT_EQ(memo(), "");
-    click("Button_Ereignis", 1200);
-    EXPECT_EQ(memo(), "Abstand: 2.50 s");
-}
+constexpr std::int64_t Hour = 3'600'000;
 
-// A held key makes one event, whichever way the display server repeats it;
-// a new press right after its release makes another.
-TEST_F(Form1Test, HeldKeyRecordsOnePress)
-{
-    enum Repeat { Marked, PressesOnly, UnmarkedPairs };
-    click("Button_Ereignis");
-    std::int64_t lastPress = now;
-    QStringList lines;
-    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
-        for (const Repeat repeat : {Marked, PressesOnly, UnmarkedPairs}) {
-            SCOPED_TRACE(testing::Message() << "key " << key << ", repeat " << repeat);
-            now += 1000;
-            lines << gapLine(now - lastPress);
-            lastPress = now;
-            sendKey(QEvent::KeyPress, key);
-            for (int i = 0; i < 30; ++i) {
-                now += 33;
-                if (repeat != PressesOnly)
-                    sendKey(QEvent::KeyRelease, key, repeat == Marked);
-                sendKey(QEvent::KeyPress, key, repeat == Marked);
-            }
-            now += 100;
-            sendKey(QEvent::KeyRelease, key);
-            EXPECT_TRUE(memoBecomes(lines.join('\n'))) << memo().toStdString();
-        }
-    }
-    now += 60;
-    lines << gapLine(now - lastPress);
-    keyPress(Qt::Key_Space, 80);
-    EXPECT_TRUE(memoBecomes(lines.join('\n'))) << memo().toStdString();
-}
+// On another machine's clock the first press is timed at its delivery, and
+// each later one by the shortest delivery seen so far: off by the 30 ms
+// that the first was later than the second, then by nothing.
+const std::vector<StampCase::Step> DeliveredUnevenly = {
+    {0, 35}, {1000, 5}, {2000, 60}, {1500, 5}, {1000, 5, true}};
 
-// Keys that go down elsewhere, or before the window had the focus, are not
-// seen going down here; their repeats still make no event.
-TEST_F(Form1Test, RepeatsOfAKeyHeldAcrossAFocusChange)
-{
-    click("Button_Ereignis");
-    now += 1000;
-    sendKey(QEvent::KeyPress, Qt::Key_Return);
-    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(widget("Button_Ereignis"), &out);
-    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(widget("Button_Ereignis"), &in);
-    for (int i = 0; i < 10; ++i) {
-        now += 33;
-        sendKey(QEvent::KeyPress, Qt::Key_Return, true);
-    }
-    EXPECT_EQ(memo(), "Abstand: 1.00 s");
-}
+INSTANTIATE_TEST_SUITE_P(
+    AnyServer, StampTest,
+    testing::Values(
+        StampCase{"StalledForAMinuteBeforeAnyOtherInput",
+                  true,
+                  0,
+                  {{0, 60'000}, {300, 59'700}, {300, 59'400}, {300, 59'100}, {300, 58'800}},
+                  {"Abstand: 0.30 s", "Abstand: 0.30 s", "Abstand: 0.30 s", "Abstand: 0.30 s"}},
+        StampCase{"AcrossTheWrapOfTheStamps",
+                  true,
+                  0,
+                  {{0, 0}, {15'000, 20}, {10'000, 0}},
+                  {"Abstand: 15.00 s", "Abstand: 10.00 s"}},
+        StampCase{"NoStampsAtAll",
+                  true,
+                  0,
+                  {{0, 0, true}, {1500, 0, true}, {2000, 250, true}},
+                  {"Abstand: 1.50 s", "Abstand: 2.25 s"}},
+        StampCase{"AnotherMachineHoursBehind",
+                  false,
+                  -5 * Hour,
+                  DeliveredUnevenly,
+                  {"Abstand: 0.97 s", "Abstand: 2.00 s", "Abstand: 1.50 s", "Abstand: 1.00 s"}},
+        StampCase{"AnotherMachineHoursAhead",
+                  false,
+                  3 * Hour,
+                  DeliveredUnevenly,
+                  {"Abstand: 0.97 s", "Abstand: 2.00 s", "Abstand: 1.50 s", "Abstand: 1.00 s"}}),
+    [](const testing::TestParamInfo<StampCase>& info) { return info.param.name; });
 
 } // namespace

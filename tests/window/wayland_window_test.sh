@@ -44,6 +44,16 @@ grep -q 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$workdir/stderr" ||
 geometry=$(grep -o 'set_window_geometry(.*)' "$workdir/stderr" | tail -n 1)
 echo "window on the Wayland display: \"Form1\", $geometry with its frame"
 
+# The compositor finds the program's name and icon through its application
+# id: the desktop entry of that name, which the AppStream metadata launches.
+data=$(dirname "$0")/../../data
+app_id=$(grep -o 'xdg_toplevel@[0-9]*\.set_app_id("[^"]*")' "$workdir/stderr" | cut -d '"' -f 2)
+launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' \
+    "$data"/*.metainfo.xml)
+[ "$launchable" = "$app_id.desktop" ] && [ -f "$data/$launchable" ] ||
+    fail "application id '$app_id', AppStream launches '$launchable'"
+echo "application id: $app_id, as $launchable"
+
 # The program as a screen reader sees it, over AT-SPI.
 a11y=$(timeout 5 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.a11y.Bus.GetAddress | cut -d "'" -f 2)
@@ -67,6 +77,8 @@ find_application() {
 wait_for 10 while_running find_application || fail "the program is not on the accessibility bus"
 window=$(call "$bus" /org/a11y/atspi/accessible/root org.a11y.atspi.Accessible.GetChildren | paths)
 [ "$(name "$window")" = Form1 ] || fail "the window is called $(name "$window")"
+[[ $(role "$window") =~ ^(frame|window)$ ]] || fail "the window has the role $(role "$window")"
+echo "window: $(role "$window") Form1"
 size=$(call "$bus" "$window" org.a11y.atspi.Component.GetExtents 1 | grep -o '[0-9]*, [0-9]*)' |
     tr -d ')')
 [ "$size" = "688, 446" ] || fail "client area $size, not 688, 446"

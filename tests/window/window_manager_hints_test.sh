@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# What a window manager on X reads from the program's window: the icon it
+# draws in the title bar and the task switcher, and the smallest size it lets
+# the user give the window, the designed client area.
+#   window_manager_hints_test.sh PROGRAM PRESS_INJECTOR
+set -euo pipefail
+source "$(dirname "$0")/../../harness/x_session.sh"
+start_session "$1" "$2"
+
+# _NET_WM_ICON holds images one after the other: width, height, then one
+# ARGB pixel per cardinal, in decimal here. At least one whole image with a
+# pixel that is not transparent, alpha above zero.
+icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON)
+images=$(tr -d ' ' <<<"${icon#*=}" | tr ',' '\n' | awk '
+    NF == 0 { next }
+    left == 0 { if (!w) { w = $1; next } left = w * $1; size = w "x" $1; w = 0; seen = 0; next }
+    { left--; if ($1 >= 16777216) seen = 1
+      if (left == 0 && seen) print size }')
+[ -n "$images" ] || fail "no icon on the window: $icon"
+echo "icon images: $(echo $images)"
+
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -q 'program specified minimum size: 688 by 446$' <<<"$hints" ||
+    fail "no minimum size of 688 by 446: $hints"
+echo "minimum size: 688 by 446"
