@@ -15,18 +15,11 @@ for file in "$program" "$bare" "$probe"; do
     [[ -x $file ]] || { echo "startup.sh: $file is missing; build first" >&2; exit 1; }
 done
 
+source "$(dirname "$0")/../harness/shell.sh"
 work=$(mktemp -d)
+trap 'stop "${xvfb:-}"; rm -rf "$work"' EXIT
 # -br: a black root, which the probe takes for "not painted yet".
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 200); do
-    [[ -s $work/display ]] && break
-    kill -0 $xvfb 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.05
-done
-DISPLAY=:$(head -n1 "$work/display")
-export DISPLAY
+start_xvfb "$work" -screen 0 1280x1024x24 -br
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_SCALE_FACTOR QT_FONT_DPI

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <errno.h>
+
 #include <utility>
 
 TApplication Application;
@@ -47,11 +49,14 @@ void TApplication::Initialize()
 {
     if (!QCoreApplication::instance()) {
         // The program takes no arguments; Qt's own are not passed on either.
+        // Qt names the application after the file it was started from.
         static int argc = 1;
-        static char name[] = "abstandsmessung";
-        static char* argv[] = {name, nullptr};
-        startup_ = std::make_unique<StartupMessages>();
+        static char* argv[] = {program_invocation_name, nullptr};
+        const StartupMessages startup(OnStartupFailure);
         platform_ = std::make_unique<QApplication>(argc, argv);
+        // A platform that finds no screen fails only at the first window.
+        if (!QGuiApplication::primaryScreen())
+            startup.GiveUp();
     }
     SetInputStampsOnOurClock(DisplayServerOnThisMachine());
 }
@@ -64,9 +69,11 @@ void TApplication::FollowDecimalSeparator(std::function<void(std::string_view)> 
 
 void TApplication::Run()
 {
-    if (!forms_.empty())
+    // Some platforms find out only now that they have no screen.
+    if (!forms_.empty()) {
+        const StartupMessages startup(OnStartupFailure);
         forms_.front()->Show();
-    startup_.reset();
+    }
     QApplication::exec();
     forms_.clear();
     platform_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/form.h"
+#include "toolkit/startup_failure.h"
 
 #include <functional>
 #include <memory>
@@ -8,7 +9,6 @@
 #include <vector>
 
 class QApplication;
-class StartupMessages;
 
 class TApplication {
   public:
@@ -16,9 +16,12 @@ class TApplication {
     ~TApplication();
 
     // Opens the display, unless a QApplication exists already. When that or
-    // opening the main form fails, it says why in one line on stderr and ends
-    // the process with status 1.
+    // showing the main form fails, it calls OnStartupFailure and ends the
+    // process with status 1.
     void Initialize();
+
+    // Told why no window could open. Unset, Qt says it in its own words.
+    std::function<void(const TStartupFailure&)> OnStartupFailure;
 
     // Hands the user's decimal separator to `use` now, and again whenever the
     // locale settings are announced to have changed. After Initialize.
@@ -39,9 +42,6 @@ class TApplication {
     void Terminate();
 
   private:
-    // From opening the display until the main form is shown: some platforms
-    // find out only then that they have no screen.
-    std::unique_ptr<StartupMessages> startup_;
     std::unique_ptr<QApplication> platform_;
     std::vector<std::unique_ptr<TForm>> forms_;
 };

@@ -158,8 +158,10 @@ struct TFormDesign {
 
   private:
     // Unrelated texts have no order in a constant expression: the compiler
-    // stops at this comparison and quotes both, the control and its fault.
-    static consteval void stopCompiling(const TDesignFault& found)
+    // stops at this comparison and quotes both, the control and its fault;
+    // GCC in the comparison, clang in the call, which shows the argument only
+    // when it is passed by value.
+    static consteval void stopCompiling(TDesignFault found)
     {
         if (found.control.data() < found.fault.data())
             return;

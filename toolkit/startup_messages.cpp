@@ -10,6 +10,14 @@
 
 namespace {
 
+// Qt's own words that tell one cause from another, as Qt 6 prints them; the
+// toolkit's tests pin each, so that a Qt that rewords one fails them.
+constexpr char PluginMissingText[] = "Could not find the Qt platform plugin";
+constexpr char PluginFailedText[] = "Could not load the Qt platform plugin";
+constexpr char NoPluginLeftText[] = "This application failed to start because";
+constexpr char XDisplayUnreachableText[] = "could not connect to display";
+constexpr char WaylandDisplayUnreachableText[] = "Failed to create wl_display";
+
 struct Message {
     QtMsgType type;
     QString text;
@@ -17,57 +25,45 @@ struct Message {
 };
 
 QList<Message> held;
+std::function<void(const TStartupFailure&)> reportFailure;
+QtMessageHandler passOn = nullptr;
 
-// Why one platform plugin did not start, as the user would put it.
-struct Cause {
-    QString text;
-    // A display Qt could only guess, since its variable is not set.
-    bool displayUnset = false;
-};
+using enum TStartupFault::TKind;
 
-Cause xDisplayCause()
+TStartupFault displayFault(TStartupFault::TKind kind, const char* variable, const char* guess)
 {
-    const QString display = qEnvironmentVariable("DISPLAY");
+    const QString display = qEnvironmentVariable(variable);
     if (display.isEmpty())
-        return {"keine X-Anzeige (DISPLAY ist nicht gesetzt)", true};
-    return {QString("X-Anzeige %1 nicht erreichbar").arg(display)};
-}
-
-Cause waylandDisplayCause()
-{
-    const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    if (display.isEmpty())
-        return {"Wayland-Anzeige wayland-0 nicht erreichbar (WAYLAND_DISPLAY ist nicht gesetzt)",
-                true};
-    return {QString("Wayland-Anzeige %1 nicht erreichbar").arg(display)};
+        return {kind, guess, true, {}};
+    return {kind, display.toStdString(), false, {}};
 }
 
 // Qt's own reason, in its words: its first error, or else its last warning.
-QString reason(const QList<Message>& messages)
+std::string reason(const QList<Message>& messages)
 {
     for (const Message& message : messages) {
         if (message.type == QtCriticalMsg || message.type == QtFatalMsg)
-            return message.text.section('\n', 0, 0);
+            return message.text.section('\n', 0, 0).toStdString();
     }
     for (auto message = messages.rbegin(); message != messages.rend(); ++message) {
         if (message->type == QtWarningMsg)
-            return message->text.section('\n', 0, 0);
+            return message->text.section('\n', 0, 0).toStdString();
     }
-    return "ohne Angabe eines Grundes";
+    return {};
 }
 
-Cause failed(const QString& plugin, const QList<Message>& messages)
+TStartupFault failed(const QString& plugin, const QList<Message>& messages)
 {
     const auto said = [&messages](const char* text) {
         return std::any_of(messages.begin(), messages.end(),
                            [text](const Message& m) { return m.text.startsWith(text); });
     };
-    if (plugin == "xcb" && said("could not connect to display"))
-        return xDisplayCause();
-    if (plugin.startsWith("wayland") && said("Failed to create wl_display"))
-        return waylandDisplayCause();
-    const QString name = plugin.isEmpty() ? QString() : QString(" „%1“").arg(plugin);
-    return {QString("Qt-Plattform-Plugin%1 versagt: %2").arg(name, reason(messages))};
+    if (plugin == "xcb" && said(XDisplayUnreachableText))
+        return displayFault(XDisplay, "DISPLAY", "");
+    // The plugins "wayland", "wayland-egl" and the like.
+    if (plugin.startsWith("wayland") && said(WaylandDisplayUnreachableText))
+        return displayFault(WaylandDisplay, "WAYLAND_DISPLAY", "wayland-0");
+    return {PluginFailed, plugin.toStdString(), false, reason(messages)};
 }
 
 // The name in Qt's "Could not find/load the Qt platform plugin "NAME" ...".
@@ -76,44 +72,25 @@ QString pluginNamed(const QString& text, const char* opening)
     return text.startsWith(opening) ? text.section('"', 1, 1) : QString();
 }
 
-// The plugin Qt was starting when it gave up on its own: the one that started
-// already, or else the first one asked for that has not failed yet.
-QString pluginBeingTried(const QStringList& failedPlugins)
-{
-    if (!QGuiApplication::platformName().isEmpty())
-        return QGuiApplication::platformName();
-    for (const QString& asked : qEnvironmentVariable("QT_QPA_PLATFORM").split(';')) {
-        const QString name = asked.section(':', 0, 0).toLower();
-        if (!name.isEmpty() && !failedPlugins.contains(name))
-            return name;
-    }
-    return {};
-}
-
 // What went wrong with each platform plugin Qt tried, in the order tried. Qt
-// reports each one that did not start after what it said while trying it.
-QList<Cause> causes(const QList<Message>& messages)
+// reports each one that did not start after what it said while trying it; a
+// plugin that started and gave up later says so in a fatal message.
+TStartupFailure causes(const QList<Message>& messages)
 {
-    QList<Cause> found;
-    QStringList failedPlugins;
+    TStartupFailure found;
     QList<Message> attempt;
     for (const Message& message : messages) {
-        if (const QString missing =
-                pluginNamed(message.text, "Could not find the Qt platform plugin");
+        if (const QString missing = pluginNamed(message.text, PluginMissingText);
             !missing.isEmpty()) {
-            found << Cause{QString("Qt-Plattform-Plugin „%1“ fehlt").arg(missing)};
-            failedPlugins << missing;
+            found.push_back({PluginMissing, missing.toStdString(), false, {}});
             attempt.clear();
-        } else if (const QString failing =
-                       pluginNamed(message.text, "Could not load the Qt platform plugin");
+        } else if (const QString failing = pluginNamed(message.text, PluginFailedText);
                    !failing.isEmpty()) {
-            found << failed(failing, attempt);
-            failedPlugins << failing;
+            found.push_back(failed(failing, attempt));
             attempt.clear();
-        } else if (message.type == QtFatalMsg &&
-                   !message.text.startsWith("This application failed to start because")) {
+        } else if (message.type == QtFatalMsg && !message.text.startsWith(NoPluginLeftText)) {
             attempt << message;
-            found << failed(pluginBeingTried(failedPlugins), attempt);
+            found.push_back(failed(QGuiApplication::platformName(), attempt));
         } else {
             attempt << message;
         }
@@ -121,45 +98,66 @@ QList<Cause> causes(const QList<Message>& messages)
     return found;
 }
 
-QString cause(const QList<Message>& messages)
+TStartupFailure failure(const QList<Message>& messages)
 {
-    QList<Cause> found = causes(messages);
-    if (found.isEmpty())
-        return reason(messages);
+    TStartupFailure found = causes(messages);
+    if (found.empty())
+        return {failed(QGuiApplication::platformName(), messages)};
     const bool onlyGuesses = std::all_of(found.begin(), found.end(),
-                                         [](const Cause& cause) { return cause.displayUnset; });
+                                         [](const TStartupFault& fault) { return fault.guessed; });
     if (onlyGuesses && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return "keine grafische Anzeige (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)";
+        return {{NoDisplay, {}, false, {}}};
     // A display Qt only guessed at matters when nothing else went wrong.
     if (!onlyGuesses)
-        found.removeIf([](const Cause& cause) { return cause.displayUnset; });
-    QStringList texts;
-    for (const Cause& cause : found)
-        texts << cause.text;
-    return texts.join("; ");
+        std::erase_if(found, [](const TStartupFault& fault) { return fault.guessed; });
+    return found;
+}
+
+void passOnHeld()
+{
+    for (const Message& message : std::exchange(held, {}))
+        std::fprintf(stderr, "%s\n", qPrintable(message.formatted));
+}
+
+[[noreturn]] void report()
+{
+    reportFailure(failure(held));
+    std::_Exit(EXIT_FAILURE);
 }
 
 void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    held << Message{type, text, qFormatLogMessage(type, context, text)};
-    if (type != QtFatalMsg)
+    if (type != QtFatalMsg) {
+        held << Message{type, text, qFormatLogMessage(type, context, text)};
         return;
-    std::fprintf(stderr, "abstandsmessung: kann kein Fenster öffnen: %s\n",
-                 qPrintable(cause(held)));
-    std::_Exit(EXIT_FAILURE);
+    }
+    if (!reportFailure) {
+        passOnHeld();
+        passOn(type, context, text);
+        return;
+    }
+    held << Message{type, text, {}};
+    report();
 }
 
 } // namespace
 
-StartupMessages::StartupMessages()
-    : previous_(qInstallMessageHandler(hold))
+StartupMessages::StartupMessages(std::function<void(const TStartupFailure&)> onFailure)
 {
+    reportFailure = std::move(onFailure);
+    passOn = qInstallMessageHandler(hold);
 }
 
 StartupMessages::~StartupMessages()
 {
-    qInstallMessageHandler(previous_);
-    for (const Message& message : std::exchange(held, {}))
-        std::fprintf(stderr, "%s\n", qPrintable(message.formatted));
+    qInstallMessageHandler(passOn);
+    reportFailure = nullptr;
+    passOnHeld();
+}
+
+void StartupMessages::GiveUp() const
+{
+    if (reportFailure)
+        report();
 }

@@ -3,7 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace {
+
+// A clock that moves on at every reading: 0 first, then on by the next gap.
+TMessung::TUhr advancingClock(std::vector<std::int64_t> gapsMs)
+{
+    return [t = std::int64_t{0}, gapsMs = std::move(gapsMs), i = std::size_t{0}]() mutable {
+        if (i > 0)
+            t += gapsMs.at(i - 1);
+        ++i;
+        return t;
+    };
+}
 
 // A measurement whose clock the test moves: press(ms) waits ms, then presses.
 class Messung : public ::testing::Test {
@@ -25,11 +40,7 @@ class Messung : public ::testing::Test {
     void TearDown() override { SetDecimalSeparator("."); }
 
     std::int64_t now = 1'000'000;
-    int clockReads = 0;
-    TMessung messung{[this] {
-        ++clockReads;
-        return now;
-    }};
+    TMessung messung{[this] { return now; }};
 };
 
 TEST_F(Messung, FirstPressOnlyStarts)
@@ -57,12 +68,14 @@ TEST_F(Messung, SecondPressRecordsTheGap)
     EXPECT_EQ(counter(3), 1);
 }
 
-// Each gap is measured from the reading that ended the one before: one clock
-// reading per press, no time lost between presses.
-TEST_F(Messung, GapsFollowEachOtherWithoutLoss)
+// Each gap is measured from the reading that ended the one before: under a
+// clock that moves on at every reading, a press that read it twice would
+// lose the time between its readings, or count it twice.
+TEST(MessungUhr, GapsFollowEachOtherWithoutLoss)
 {
-    record({1234, 2345, 3456});
-    EXPECT_EQ(clockReads, 4);
+    TMessung messung(advancingClock({1234, 2345, 3456}));
+    for (int press = 0; press < 4; ++press)
+        messung.Ereignis();
     EXPECT_DOUBLE_EQ(messung.summe(), 7.035);
     ASSERT_EQ(messung.messwerte().size(), 3u);
     EXPECT_EQ(messung.messwerte()[0].wert, 1.234);
@@ -100,11 +113,7 @@ TEST_F(Messung, ClassOfEachGap)
         {37'499, 19}, {37'500, 20}, {38'000, 20}, {120'000, 20}, {86'400'000, 20},
     };
     for (const auto& [gapMs, klasse] : cases) {
-        TMessung eine([&, first = true]() mutable -> std::int64_t {
-            const std::int64_t t = first ? 0 : gapMs;
-            first = false;
-            return t;
-        });
+        TMessung eine(advancingClock({gapMs}));
         eine.Ereignis();
         eine.Ereignis();
         std::array<std::int32_t, 20> expected{};
@@ -170,15 +179,11 @@ TEST_F(Messung, Statistik)
         {"two gaps: |a - b| / sqrt 2", {1000, 4000}, {"2.12", "1.00", "4.00"}},
         {"equal gaps", {2500, 2500, 2500}, {"0.00", "2.50", "2.50"}},
         {"minimum last, maximum first", {9000, 4000, 2000}, {"3.61", "2.00", "9.00"}},
+        {"maximum between smaller gaps", {2000, 9000, 4000}, {"3.61", "2.00", "9.00"}},
+        {"minimum between larger gaps", {9000, 2000, 4000}, {"3.61", "2.00", "9.00"}},
     };
     for (const auto& c : cases) {
-        TMessung eine(
-            [t = std::int64_t{0}, gaps = std::vector(c.gapsMs), i = std::size_t{0}]() mutable {
-                if (i > 0)
-                    t += gaps[i - 1];
-                ++i;
-                return t;
-            });
+        TMessung eine(advancingClock(c.gapsMs));
         for (std::size_t n = 0; n <= c.gapsMs.size(); ++n)
             eine.Ereignis();
         const auto texte = eine.Statistik();

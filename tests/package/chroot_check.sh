@@ -12,12 +12,16 @@ deb=$(realpath "$1")
 build=$(realpath "$2")
 mirror=${MIRROR:-http://deb.debian.org/debian}
 tree=$(realpath "$(dirname "$0")/../..")
+source "$tree/harness/shell.sh"
 
 # The real-window test and its helpers, in the order the test takes them
 # after the program.
-helpers=(tests/press_injector tests/grab_window)
+helpers=(harness/press_injector tests/grab_window)
+# The test and the scripts and design table it reads, where it finds them.
+sources=(tests/window/real_window_test.sh harness/x_session.sh harness/shell.sh
+    window/Vovarazoruruzudevi.cpp)
 run_window_test() {
-    in_chroot unshare --net /check/real_window_test.sh /usr/bin/abstandsmessung \
+    in_chroot unshare --net /check/tests/window/real_window_test.sh /usr/bin/abstandsmessung \
         /check/press_injector /check/grab_window /check/window.png
 }
 
@@ -50,10 +54,6 @@ chroot_apt() {
 }
 took() { echo "$((SECONDS - $1)) s"; }
 installed() { in_chroot dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort; }
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
 
 start=$SECONDS
 echo "== debootstrap --variant=minbase bookworm from $mirror"
@@ -95,7 +95,7 @@ in_chroot locale-gen >/dev/null
 in_chroot man -P cat abstandsmessung | grep -q '^NAME' || fail "man abstandsmessung"
 echo "man abstandsmessung: shows the manual page"
 mkdir "$root/check"
-cp "$tree/tests/window/real_window_test.sh" "$tree/tests/window/x_session.sh" "$root/check/"
+(cd "$tree" && cp --parents "${sources[@]}" "$root/check/")
 for helper in "${helpers[@]}"; do
     cp "$build/$helper" "$root/check/"
     ! in_chroot ldd "/check/$(basename "$helper")" | grep 'not found' ||

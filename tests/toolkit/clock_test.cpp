@@ -138,7 +138,9 @@ TEST(SystemClocks, AgreeWithTheSystemsOtherReadings)
     const std::int64_t monotonic = ReadClocks().monotonic;
     EXPECT_NEAR(static_cast<double>(monotonic),
                 static_cast<double>(std::chrono::nanoseconds(steady).count()), 50.0 * Ms);
-    EXPECT_GE(ReadClocks().boot, ReadClocks().monotonic);
+    // One reading: of two, the later one is ahead whichever clock it read.
+    const TClockReading reading = ReadClocks();
+    EXPECT_GE(reading.boot, reading.monotonic);
 }
 
 } // namespace

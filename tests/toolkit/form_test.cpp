@@ -1,8 +1,10 @@
+#include "toolkit/application.h"
 #include "toolkit/form.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -28,23 +30,27 @@ TTestForm::TTestForm()
 {
 }
 
-// Builds the form and looks the control up, in the process the death test starts.
+// Starts the program's way, builds the form and looks the control up, in the
+// process the death test starts.
 template <class T>
 void findComponent(std::string_view name)
 {
-    int argc = 1;
-    char program[] = "toolkit_tests";
-    char* argv[] = {program, nullptr};
-    QApplication application(argc, argv);
+    Application.OnStartupFailure = [](const TStartupFailure&) {
+        std::fprintf(stderr, "blamed on the platform\n");
+    };
+    Application.Initialize();
     TTestForm().FindComponent<T>(name);
 }
 
 // A name or type that the design does not have is a fault of the program: it
-// stops at once and says which control, rather than handing on null.
+// stops at once and says which control, rather than handing on null, and is
+// not taken for a platform that cannot open a window.
 TEST(FindComponentDeathTest, StopsAtANameOrTypeTheDesignLacks)
 {
-    EXPECT_DEATH(findComponent<TEdit>("Edit_1"), "Test: the design has no control Edit_1");
-    EXPECT_DEATH(findComponent<TButton>("Edit1"), "Test: Edit1 is a TEdit, not the type asked for");
+    EXPECT_EXIT(findComponent<TEdit>("Edit_1"), testing::KilledBySignal(SIGABRT),
+                "Test: the design has no control Edit_1");
+    EXPECT_EXIT(findComponent<TButton>("Edit1"), testing::KilledBySignal(SIGABRT),
+                "Test: Edit1 is a TEdit, not the type asked for");
 }
 
 } // namespace

@@ -8,27 +8,13 @@
 # the session's own directory. Ends with the command's status.
 set -uo pipefail
 
+source "$(dirname "$0")/../../harness/shell.sh"
 session=$(mktemp -d) # mode 0700, as a runtime directory must have
 cleanup() {
-    [ -n "${bus:-}" ] && kill "$bus" 2>/dev/null
-    [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
+    stop "${bus:-}" "${weston:-}"
     rm -rf "$session"
 }
 trap cleanup EXIT
-
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
-
-# Waits up to five seconds for a condition.
-wait_for() {
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
 
 export XDG_RUNTIME_DIR=$session/runtime XDG_CONFIG_HOME=$session/config
 export XDG_CACHE_HOME=$session/cache XDG_DATA_HOME=$session/data GSETTINGS_BACKEND=memory
@@ -40,13 +26,13 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --no-config \
     --idle-time=0 --socket="$WAYLAND_DISPLAY" --debug --log="$session/weston.log" 2>/dev/null &
 weston=$!
-wait_for test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
+wait_for 5 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
     fail "weston did not start: $(cat "$session/weston.log")"
 
 dbus-daemon --session --address="unix:path=$session/bus-socket" --nofork --print-address=3 \
     3>"$session/bus" >/dev/null 2>&1 &
 bus=$!
-wait_for test -s "$session/bus" || fail "dbus-daemon did not start"
+wait_for 5 test -s "$session/bus" || fail "dbus-daemon did not start"
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$session/bus")
 export DBUS_SESSION_BUS_ADDRESS
 timeout 10 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \

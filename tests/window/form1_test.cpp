@@ -1,6 +1,7 @@
 #include "form1_fixture.h"
 
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -83,13 +84,20 @@ TEST_F(Form1Design, ControlsAsDesigned)
         const QFontInfo font(w->font());
         EXPECT_EQ(onScreen(font.pixelSize()), device(row.fontPixels));
         EXPECT_EQ(font.bold(), row.bold);
-        EXPECT_EQ(font.family(), "Liberation Sans");
+        // Where it is installed; Form1Design.WithoutLiberationSans runs without it.
+        if (QFontDatabase::hasFamily("Liberation Sans")) {
+            EXPECT_EQ(font.family(), "Liberation Sans");
+        }
         if (auto* label = qobject_cast<QLabel*>(w)) {
-            // Labels take the width of their caption, and never clip it.
+            // Labels take the size their caption asks for, in any font, and never clip it.
             EXPECT_EQ(label->text(), row.caption);
-            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
-            EXPECT_LE(label->geometry().right(),
-                      widget(label->buddy()->objectName().toUtf8())->x());
+            EXPECT_GE(label->width(), label->sizeHint().width());
+            EXPECT_GE(label->height(), label->sizeHint().height());
+            // The fallback face may be wider than the design leaves room for.
+            if (QFontDatabase::hasFamily("Liberation Sans")) {
+                EXPECT_LE(label->geometry().right(),
+                          widget(label->buddy()->objectName().toUtf8())->x());
+            }
             continue;
         }
         EXPECT_EQ(onScreen(w->width()), device(row.geometry.width()));
@@ -222,12 +230,21 @@ TEST_F(Form1Test, StatistikFillsOnlyItsThreeFields)
     EXPECT_EQ(memo(), memoBefore);
 }
 
+// Texts undefined for the gaps so far empty their fields, whatever a user typed there.
 TEST_F(Form1Test, StatistikWithFewGaps)
 {
+    const auto typeIntoTheFields = [this] {
+        for (const char* edit : {"Edit_stabw", "Edit_min", "Edit_max"}) {
+            QTest::mouseClick(widget(edit), Qt::LeftButton);
+            QTest::keyClicks(QApplication::focusWidget(), "getippt");
+        }
+    };
+    typeIntoTheFields();
     click("Button_stabw");
     for (const char* edit : {"Edit_stabw", "Edit_min", "Edit_max"})
         EXPECT_EQ(text(edit), "") << edit;
     record({3517});
+    typeIntoTheFields();
     click("Button_stabw");
     EXPECT_EQ(text("Edit_stabw"), "");
     EXPECT_EQ(text("Edit_min"), "3.52");

@@ -11,7 +11,7 @@ injector=$2
 grab_window=$3
 screenshot=$4
 
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/../../harness/x_session.sh"
 start_session "$program" "$injector"
 
 # Every press on "Ereignis" is an event; its moment is kept for the check.
@@ -107,7 +107,7 @@ echo "screenshot: $screenshot"
 
 inject click "${ende[@]}" 0 >/dev/null
 status=0
-timeout 10 tail --pid="$app" -f /dev/null || fail "ENDE did not end the program"
+wait_for_exit 10 "$app" || fail "ENDE did not end the program"
 wait "$app" || status=$?
 app=
 [ "$status" -eq 0 ] || fail "ENDE ended the program with status $status"

@@ -6,21 +6,16 @@
 set -uo pipefail
 program=$1
 
+source "$(dirname "$0")/../../harness/shell.sh"
 workdir=$(mktemp -d)
 cleanup() {
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    stop "${xvfb:-}"
     rm -rf "$workdir"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    sleep 0.05
-done
-[ -s "$workdir/display" ] || { echo "FAILED: Xvfb did not start" >&2; exit 1; }
-x=":$(cat "$workdir/display")"
+start_xvfb "$workdir" -screen 0 640x480x24
+x=$DISPLAY
 
 prefix="abstandsmessung: kann kein Fenster öffnen:"
 # settings | the line on stderr after the prefix
@@ -31,6 +26,8 @@ cases=(
     "WAYLAND_DISPLAY=wayland-1999 | Wayland-Anzeige wayland-1999 nicht erreichbar"
     "DISPLAY=:1999 WAYLAND_DISPLAY=wayland-1999 | Wayland-Anzeige wayland-1999 nicht erreichbar; X-Anzeige :1999 nicht erreichbar"
     "DISPLAY=$x QT_QPA_PLATFORM=wayland | Wayland-Anzeige wayland-0 nicht erreichbar (WAYLAND_DISPLAY ist nicht gesetzt)"
+    "DISPLAY=$x QT_QPA_PLATFORM=wayland-egl | Wayland-Anzeige wayland-0 nicht erreichbar (WAYLAND_DISPLAY ist nicht gesetzt)"
+    "WAYLAND_DISPLAY=wayland-1999 QT_QPA_PLATFORM=wayland-egl | Wayland-Anzeige wayland-1999 nicht erreichbar"
     "WAYLAND_DISPLAY=wayland-1999 QT_QPA_PLATFORM=xcb | keine X-Anzeige (DISPLAY ist nicht gesetzt)"
     "DISPLAY=$x QT_QPA_PLATFORM=xbc | Qt-Plattform-Plugin „xbc“ fehlt"
     "DISPLAY=$x QT_QPA_PLATFORM=linuxfb:fb=/nonexistent QT_QPA_FB_DISABLE_INPUT=1 | Qt-Plattform-Plugin „linuxfb“ versagt: Failed to open framebuffer /nonexistent (No such file or directory)"

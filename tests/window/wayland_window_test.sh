@@ -10,26 +10,18 @@ set -uo pipefail
 program=$1
 screenshot=$2
 
+source "$(dirname "$0")/../../harness/shell.sh"
 workdir=$(mktemp -d)
 cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    stop "${app:-}"
     rm -rf "$workdir"
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
-
-# Waits up to ten seconds for a condition, as long as the program runs.
-wait_for() {
-    for _ in $(seq 200); do
-        "$@" && return 0
-        kill -0 "$app" 2>/dev/null || fail "the program ended: $(messages)"
-        sleep 0.05
-    done
-    return 1
+# A condition that fails the test when the program has ended.
+while_running() {
+    ended "$app" && fail "the program ended: $(messages)"
+    "$@"
 }
 
 # What the program wrote to stderr, less the Wayland protocol log.
@@ -46,7 +38,7 @@ drawn() {
     awk '/set_window_geometry/ { set = 1 } set && /wl_surface@[0-9]+\.commit/ { drawn = 1 }
          END { exit !drawn }' "$workdir/stderr"
 }
-wait_for drawn || fail "the window was not drawn"
+wait_for 10 while_running drawn || fail "the window was not drawn"
 grep -q 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$workdir/stderr" ||
     fail "no window titled Form1 on the Wayland display"
 geometry=$(grep -o 'set_window_geometry(.*)' "$workdir/stderr" | tail -n 1)
@@ -82,7 +74,7 @@ find_application() {
         sed -E "s/^\('([^']*)'.*/\1 /")
     return 1
 }
-wait_for find_application || fail "the program is not on the accessibility bus"
+wait_for 10 while_running find_application || fail "the program is not on the accessibility bus"
 window=$(call "$bus" /org/a11y/atspi/accessible/root org.a11y.atspi.Accessible.GetChildren | paths)
 [ "$(name "$window")" = Form1 ] || fail "the window is called $(name "$window")"
 [[ $(role "$window") =~ ^(frame|window)$ ]] || fail "the window has the role $(role "$window")"
@@ -140,17 +132,13 @@ settled() {
     sleep 0.3
     [ "$(commits)" -eq "$before" ]
 }
-wait_for settled || fail "the window does not stop redrawing"
+wait_for 10 while_running settled || fail "the window does not stop redrawing"
 (cd "$workdir" && timeout 10 weston-screenshooter) || fail "weston-screenshooter failed"
 mv "$workdir"/wayland-screenshot-*.png "$screenshot" || fail "no screenshot"
 echo "screenshot: $screenshot"
 
 press ENDE || fail "ENDE cannot be pressed"
-for _ in $(seq 200); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$app" 2>/dev/null && fail "ENDE did not end the program"
+wait_for_exit 10 "$app" || fail "ENDE did not end the program"
 wait "$app"
 status=$?
 app=

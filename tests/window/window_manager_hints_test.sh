@@ -4,7 +4,7 @@
 # the user give the window, the designed client area.
 #   window_manager_hints_test.sh PROGRAM PRESS_INJECTOR
 set -euo pipefail
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/../../harness/x_session.sh"
 start_session "$1" "$2"
 
 # _NET_WM_ICON holds images one after the other: width, height, then one

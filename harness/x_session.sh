@@ -1,39 +1,36 @@
 # Functions for driving the program in a real window on a private Xvfb, as a
-# person would. Sourced by the real-window test and the press benchmark.
+# person would. Sourced by the real-window test and the press benchmark,
+# with those of shell.sh.
 #   start_session PROGRAM PRESS_INJECTOR   sets DISPLAY, $window and $app
 #   inject COMMAND...                      one command to the press injector
 #   copy_of X Y PATTERN                    what the control at X, Y holds
-#   fail MESSAGE
+
+harness=$(dirname "${BASH_SOURCE[0]}")
+source "$harness/shell.sh"
 
 session_dir=$(mktemp -d)
 end_session() {
-    [ -n "${INJECTOR_PID:-}" ] && kill "$INJECTOR_PID" 2>/dev/null
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    stop "${INJECTOR_PID:-}" "${app:-}" "${xvfb:-}"
     rm -rf "$session_dir"
 }
 trap end_session EXIT
 
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
+# The client coordinates of the middle of a control, from the window's design table.
+middle_of() {
+    awk -v row="{\"$1\"," '$1 == row { print int($3 + $5 / 2), int($4 + $6 / 2) }' \
+        "$harness/../window/Vovarazoruruzudevi.cpp"
 }
-
-# Client coordinates of a point inside each control.
-ereignis=(116 52) ende=(592 408) statistik=(124 176) tabelle=(128 352)
-memo=(540 200) edit_stabw=(244 222) edit_min=(244 262)
+read -r -a ereignis < <(middle_of Button_Ereignis)
+read -r -a ende < <(middle_of Button_ende)
+read -r -a statistik < <(middle_of Button_stabw)
+read -r -a tabelle < <(middle_of Button1)
+read -r -a memo < <(middle_of Memo_anzeige)
+read -r -a edit_stabw < <(middle_of Edit_stabw)
+read -r -a edit_min < <(middle_of Edit_min)
 
 start_session() {
     local program=$1 injector=$2
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-        3>"$session_dir/display" 2>"$session_dir/xvfb.log" &
-    xvfb=$!
-    for _ in $(seq 100); do
-        [ -s "$session_dir/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$session_dir/display" ] || fail "Xvfb did not start: $(cat "$session_dir/xvfb.log")"
-    export DISPLAY=":$(cat "$session_dir/display")"
+    start_xvfb "$session_dir" -screen 0 1024x768x24
     unset WAYLAND_DISPLAY
     # On a Wayland desktop Qt would try Wayland first.
     export QT_QPA_PLATFORM=xcb
@@ -44,15 +41,17 @@ start_session() {
     LC_ALL=de_DE.UTF-8 "$program" 2>"$session_dir/program.log" &
     app=$!
     window=
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) || true
-        [ -n "$window" ] && break
-        kill -0 "$app" 2>/dev/null || fail "the program ended at start: $(cat "$session_dir/program.log")"
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window 'Form1' within 10 s"
+    wait_for 10 window_shown || fail "no window 'Form1' within 10 s"
     xdotool windowfocus --sync "$window"
     coproc INJECTOR { "$injector" "$window" 2>"$session_dir/injector.log"; }
+}
+
+# Sets $window to the program's window once it is shown; fails when the
+# program ends first.
+window_shown() {
+    ended "$app" && fail "the program ended at start: $(cat "$session_dir/program.log")"
+    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ]
 }
 
 # Sends one command to the injector and prints its answer: the moment of the

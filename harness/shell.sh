@@ -1,0 +1,48 @@
+# Shell functions for the test and benchmark scripts; sourced.
+#   fail MESSAGE...               FAILED: MESSAGE on stderr, and exit 1
+#   wait_for SECONDS COMMAND...   runs COMMAND every 50 ms until it succeeds;
+#                                 returns 1 when it has not within SECONDS
+#   wait_for_exit SECONDS PID     waits for process PID to end; returns 1 when
+#                                 it still runs after SECONDS
+#   stop PID...                   ends these processes, any of them ended or empty
+#   start_xvfb DIR XVFB-OPTION... starts Xvfb on a free display, logging to
+#                                 DIR/xvfb.log; sets $xvfb to its id and exports DISPLAY
+
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+wait_for() {
+    local seconds=$1 try
+    shift
+    for ((try = 0; try < seconds * 20; try++)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# A process that has ended but that no one has waited for yet is a zombie.
+ended() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+
+wait_for_exit() { wait_for "$1" ended "$2"; }
+
+# Safe in a clean-up under `set -e`: a process that has ended already stops
+# nothing else from being ended.
+stop() {
+    local pid
+    for pid in "$@"; do
+        [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    done
+}
+
+start_xvfb() {
+    local dir=$1
+    shift
+    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$dir/display" >/dev/null 2>"$dir/xvfb.log" &
+    xvfb=$!
+    wait_for 5 test -s "$dir/display" || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
+    DISPLAY=":$(head -n 1 "$dir/display")"
+    export DISPLAY
+}
