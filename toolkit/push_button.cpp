@@ -56,7 +56,6 @@ std::int64_t PushButton::pressTime() const
 
 void PushButton::clickPressedAt(std::uint64_t stamp)
 {
-    showHeld();
     pressedAt_ = BootClockTimeOfInput(stamp);
     if (onClick_)
         onClick_();
@@ -80,6 +79,7 @@ void PushButton::mousePressEvent(QMouseEvent* event)
         return;
     }
     mouseDown_ = true;
+    showHeld();
     clickPressedAt(event->timestamp());
 }
 
@@ -115,9 +115,9 @@ void PushButton::keyPressEvent(QKeyEvent* event)
                           (lastRelease_ && lastRelease_->key == event->key() &&
                            event->timestamp() != 0 && lastRelease_->stamp == event->timestamp());
     keysDown_.insert(event->key());
+    showHeld();
     if (!repeated)
         clickPressedAt(event->timestamp());
-    showHeld();
 }
 
 void PushButton::keyReleaseEvent(QKeyEvent* event)
