@@ -65,9 +65,11 @@ TEST_F(InputTime, InputWithoutAUsableStampIsTimedAtDelivery)
 }
 
 // A display server on another machine stamps input on a clock of its own.
-// Whatever its offset and however unevenly the input is delivered, no input is
-// put later than its delivery, and no gap is off by more than the difference
-// of the two deliveries: never worse than timing at delivery.
+// Whatever its offset, however unevenly the input is delivered, and also
+// across pauses of that clock (its machine suspended for ten minutes, for a
+// second and a half), no
+// input is put later than its delivery, and no gap is off by more than the
+// difference of the two deliveries: never worse than timing at delivery.
 TEST_F(InputTime, StampsOnAnotherClockAreNeverWorseThanDelivery)
 {
     constexpr std::int64_t Hour = 3'600'000;
@@ -77,13 +79,18 @@ TEST_F(InputTime, StampsOnAnotherClockAreNeverWorseThanDelivery)
         SetInputStampsOnOurClock(false);
         std::mt19937 random(20261216);
         std::int64_t inputMs = monotonicMs;
+        std::int64_t displayClockAheadMs = clockAheadMs;
         std::int64_t previousInput = 0, previousDelivery = 0, previousTime = 0;
         std::int64_t totalError = 0, totalDeliveryError = 0;
         for (int i = 0; i < 200; ++i) {
             inputMs += 100 + random() % 3000;
+            if (i == 100)
+                displayClockAheadMs -= 10 * 60'000;
+            if (i == 150)
+                displayClockAheadMs -= 1'500;
             const std::int64_t deliveryMs = inputMs + random() % 400;
             now = {deliveryMs * Ms + 300'000, (deliveryMs + SuspendedMs) * Ms + 900'000};
-            const auto stamp = static_cast<std::uint32_t>(inputMs + clockAheadMs);
+            const auto stamp = static_cast<std::uint32_t>(inputMs + displayClockAheadMs);
             const std::int64_t time = BootClockTimeOfInput(stamp) - SuspendedMs;
             EXPECT_LE(time, deliveryMs);
             if (i > 0) {

@@ -291,6 +291,9 @@ struct StampCase {
         std::int64_t lateMs;
         // A click without a press, which carries no stamp.
         bool unstamped = false;
+        // How long the display server's clock stood still before this step,
+        // while its machine was suspended.
+        std::int64_t displayPausedMs = 0;
     };
     std::vector<Step> steps;
     QStringList lines;
@@ -308,6 +311,7 @@ TEST_P(StampTest, GapsRunFromPressToPress)
     for (const StampCase::Step& step : c.steps) {
         now += step.afterMs;
         lateMs = step.lateMs;
+        stampClockAheadMs -= step.displayPausedMs;
         if (step.unstamped)
             activate("Button_Ereignis");
         else
@@ -351,7 +355,15 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   3 * Hour,
                   DeliveredUnevenly,
-                  {"Abstand: 0.97 s", "Abstand: 2.00 s", "Abstand: 1.50 s", "Abstand: 1.00 s"}}),
+                  {"Abstand: 0.97 s", "Abstand: 2.00 s", "Abstand: 1.50 s", "Abstand: 1.00 s"}},
+        // Its stamps skip the ten minutes: the gap across them is timed as
+        // delivered, off by the 20 ms that its press was later than the next
+        // one; then the stamps time the gaps again.
+        StampCase{"AnotherMachineWhoseClockPauses",
+                  false,
+                  3 * Hour,
+                  {{0, 5}, {1000, 5}, {600'000, 25, false, 600'000}, {1500, 5}, {2000, 40}},
+                  {"Abstand: 1.00 s", "Abstand: 600.02 s", "Abstand: 1.48 s", "Abstand: 2.00 s"}}),
     [](const testing::TestParamInfo<StampCase>& info) { return info.param.name; });
 
 } // namespace
