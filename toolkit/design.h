@@ -85,8 +85,9 @@ struct TWindowDesign {
     int clientHeight;
     TColor color;
     TFont font;
-    // The image file of the window's icon, or a resource compiled into the
-    // program (":/name.svg"); the platform's default icon when empty.
+    // The window's icon: a folder of PNG images of it at the sizes that window
+    // managers draw, e.g. a resource compiled into the program (":/icon");
+    // the platform's default icon when empty.
     std::string_view icon = {};
 };
 

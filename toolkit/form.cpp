@@ -5,8 +5,10 @@
 #include "toolkit/push_button.h"
 #include "toolkit/text.h"
 
+#include <QDir>
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -46,6 +48,20 @@ const char* typeName(TControlKind kind)
         return "TMemo";
     }
     Q_UNREACHABLE();
+}
+
+// PNG images of one icon at several sizes: the window manager picks the size
+// it draws. Read as PNG outright: a reader left to detect the format loads
+// every image format plugin to ask it first.
+QIcon iconFromFolder(const QString& folder)
+{
+    QIcon icon;
+    for (const QFileInfo& file : QDir(folder, "*.png").entryInfoList(QDir::Files)) {
+        QImageReader image(file.filePath(), "png");
+        image.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(image.read()));
+    }
+    return icon;
 }
 
 QFont toQFont(const TFont& font)
@@ -94,7 +110,7 @@ TForm::TForm(const TWindowDesign& design)
     substituteFonts(design.font.name);
     window_->setWindowTitle(toQString(design.caption));
     if (!design.icon.empty())
-        window_->setWindowIcon(QIcon(toQString(design.icon)));
+        window_->setWindowIcon(iconFromFolder(toQString(design.icon)));
     window_->setMinimumSize(design.clientWidth, design.clientHeight);
     window_->resize(design.clientWidth, design.clientHeight);
     window_->setFont(toQFont(design.font));

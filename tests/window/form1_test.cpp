@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -133,6 +134,22 @@ TEST_F(Form1Design, RefusesASizeBelowTheDesign)
         EXPECT_EQ(onScreen(ende->x()), device(520));
         EXPECT_EQ(onScreen(ende->y()), device(384));
     }
+}
+
+// The title bar, the task switcher and the application menu each draw the
+// icon at a size of their own; each size is a picture, not an empty square.
+TEST_F(Form1Test, IconComesAtTheSizesWindowManagersDraw)
+{
+    const QIcon icon = window()->windowIcon();
+    QList<int> sizes;
+    for (const QSize size : icon.availableSizes()) {
+        EXPECT_EQ(size.width(), size.height());
+        sizes << size.width();
+        const QImage image = icon.pixmap(size).toImage();
+        EXPECT_GT(qAlpha(image.pixel(size.width() / 2, size.height() / 2)), 0) << size.width();
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, QList<int>({16, 24, 32, 48, 64, 128}));
 }
 
 // The labels name the four fields; the display has a name of its own.
