@@ -6,7 +6,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,9 +30,59 @@ struct Message {
     QString formatted;
 };
 
-QList<Message> held;
-std::function<void(const TStartupFailure&)> reportFailure;
-QtMessageHandler passOn = nullptr;
+// Standard error, held in a file in memory: what the libraries below Qt
+// print themselves (the Wayland client library, say) is passed on only when
+// the platform starts.
+class HeldStderr {
+  public:
+    HeldStderr()
+    {
+        std::fflush(stderr);
+        held_ = memfd_create("startup-stderr", MFD_CLOEXEC);
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (held_ < 0 || saved_ < 0 || dup2(held_, STDERR_FILENO) < 0)
+            release(false);
+    }
+    ~HeldStderr() { release(true); }
+    HeldStderr(const HeldStderr&) = delete;
+    HeldStderr& operator=(const HeldStderr&) = delete;
+
+    // Standard error back where it was, with or without what it held.
+    void release(bool passOn)
+    {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(std::exchange(saved_, -1));
+        }
+        if (held_ < 0)
+            return;
+        char buffer[4096];
+        for (off_t at = 0; passOn;) {
+            const ssize_t read = pread(held_, buffer, sizeof buffer, at);
+            if (read <= 0 || write(STDERR_FILENO, buffer, static_cast<size_t>(read)) != read)
+                break;
+            at += read;
+        }
+        close(std::exchange(held_, -1));
+    }
+
+  private:
+    int held_ = -1;
+    int saved_ = -1;
+};
+
+// What is held while the platform starts. Qt may log from threads of its own
+// meanwhile (the X connection's reader, D-Bus).
+struct Held {
+    std::recursive_mutex lock;
+    QList<Message> messages;
+    std::function<void(const TStartupFailure&)> reportFailure;
+    QtMessageHandler passOn = nullptr;
+    std::optional<HeldStderr> stderrOutput;
+};
+
+Held held;
 
 using enum TStartupFault::TKind;
 
@@ -114,30 +170,36 @@ TStartupFailure failure(const QList<Message>& messages)
     return found;
 }
 
+// With the lock held.
 void passOnHeld()
 {
-    for (const Message& message : std::exchange(held, {}))
+    held.stderrOutput.reset();
+    for (const Message& message : std::exchange(held.messages, {}))
         std::fprintf(stderr, "%s\n", qPrintable(message.formatted));
 }
 
+// With the lock held. What the libraries printed is dropped: the failure
+// says it in one line.
 [[noreturn]] void report()
 {
-    reportFailure(failure(held));
+    held.stderrOutput->release(false);
+    held.reportFailure(failure(held.messages));
     std::_Exit(EXIT_FAILURE);
 }
 
 void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    const std::lock_guard lock(held.lock);
     if (type != QtFatalMsg) {
-        held << Message{type, text, qFormatLogMessage(type, context, text)};
+        held.messages << Message{type, text, qFormatLogMessage(type, context, text)};
         return;
     }
-    if (!reportFailure) {
+    if (!held.reportFailure) {
         passOnHeld();
-        passOn(type, context, text);
+        held.passOn(type, context, text);
         return;
     }
-    held << Message{type, text, {}};
+    held.messages << Message{type, text, {}};
     report();
 }
 
@@ -145,19 +207,23 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 StartupMessages::StartupMessages(std::function<void(const TStartupFailure&)> onFailure)
 {
-    reportFailure = std::move(onFailure);
-    passOn = qInstallMessageHandler(hold);
+    const std::lock_guard lock(held.lock);
+    held.reportFailure = std::move(onFailure);
+    held.stderrOutput.emplace();
+    held.passOn = qInstallMessageHandler(hold);
 }
 
 StartupMessages::~StartupMessages()
 {
-    qInstallMessageHandler(passOn);
-    reportFailure = nullptr;
+    qInstallMessageHandler(held.passOn);
+    const std::lock_guard lock(held.lock);
+    held.reportFailure = nullptr;
     passOnHeld();
 }
 
 void StartupMessages::GiveUp() const
 {
-    if (reportFailure)
+    const std::lock_guard lock(held.lock);
+    if (held.reportFailure)
         report();
 }

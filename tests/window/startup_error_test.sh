@@ -24,6 +24,8 @@ cases=(
     "XDG_SESSION_TYPE=wayland | keine grafische Anzeige (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)"
     "DISPLAY=:1999 | X-Anzeige :1999 nicht erreichbar"
     "WAYLAND_DISPLAY=wayland-1999 | Wayland-Anzeige wayland-1999 nicht erreichbar"
+    # The Wayland client library says on its own that the runtime directory is missing.
+    "WAYLAND_DISPLAY=wayland-1999 XDG_RUNTIME_DIR= | Wayland-Anzeige wayland-1999 nicht erreichbar"
     "DISPLAY=:1999 WAYLAND_DISPLAY=wayland-1999 | Wayland-Anzeige wayland-1999 nicht erreichbar; X-Anzeige :1999 nicht erreichbar"
     "DISPLAY=$x QT_QPA_PLATFORM=wayland | Wayland-Anzeige wayland-0 nicht erreichbar (WAYLAND_DISPLAY ist nicht gesetzt)"
     "DISPLAY=$x QT_QPA_PLATFORM=wayland-egl | Wayland-Anzeige wayland-0 nicht erreichbar (WAYLAND_DISPLAY ist nicht gesetzt)"

@@ -1,0 +1,40 @@
+// What Qt says while the platform starts is held back and passed on once it
+// has started, from whichever thread Qt said it.
+#include "toolkit/startup_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(StartupMessages, PassesOnWhatEveryThreadSaid)
+{
+    constexpr int Threads = 8;
+    constexpr int MessagesEach = 500;
+    testing::internal::CaptureStderr();
+    {
+        const StartupMessages startup(nullptr);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t) {
+            threads.emplace_back([t] {
+                for (int i = 0; i < MessagesEach; ++i)
+                    qWarning("thread %d message %d", t, i);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        std::fputs("a library's own line\n", stderr);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), Threads * MessagesEach + 1);
+    EXPECT_NE(said.find("thread 7 message 499\n"), std::string::npos);
+    EXPECT_EQ(said.find("a library's own line\n"), 0U) << "passed on first";
+}
+
+} // namespace
