@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -150,6 +152,46 @@ TEST_F(Form1Test, IconComesAtTheSizesWindowManagersDraw)
     }
     std::sort(sizes.begin(), sizes.end());
     EXPECT_EQ(sizes, QList<int>({16, 24, 32, 48, 64, 128}));
+}
+
+// The rows of a widget's picture that hold ink darker than mid-grey.
+std::pair<int, int> inkRows(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    int first = -1, last = -1;
+    // Inside the frame, which is darker too.
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 3; x < image.width() - 3; ++x) {
+            if (qGray(image.pixel(x, y)) < 100) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// The four fields, regular and bold, show a number at one height, in the
+// middle of the field.
+TEST_F(Form1Design, FieldsShowTheirTextAlike)
+{
+    std::optional<std::pair<int, int>> mean;
+    for (const char* name : {"Edit_mw", "Edit_stabw", "Edit_min", "Edit_max"}) {
+        SCOPED_TRACE(name);
+        auto* field = widget<QLineEdit>(name);
+        field->setText("352");
+        const auto [top, bottom] = inkRows(field);
+        const int height = field->grab().height();
+        ASSERT_GE(top, 0);
+        // Digits stand on the baseline, above the descent: a little high.
+        EXPECT_NEAR(top, height - 1 - bottom,
+                    field->fontMetrics().descent() * height / field->height() + 2);
+        if (!mean)
+            mean = {top, bottom};
+        EXPECT_NEAR(top, mean->first, 1);
+        EXPECT_NEAR(bottom, mean->second, 1);
+    }
 }
 
 // The labels name the four fields; the display has a name of its own.
