@@ -1,26 +1,44 @@
-// Run by display_server_test.sh against an X server reached both ways.
+// Run by display_server_test.sh against display servers reached in several
+// ways: whether the server counts as on this machine, and whether the
+// application, once started, times input by the server's stamps as such.
+#include "toolkit/application.h"
+#include "toolkit/clock.h"
 #include "toolkit/display_server.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 namespace {
 
-TEST(DisplayServer, ALocalSocketIsThisMachineTheNetworkMayNotBe)
+TEST(DisplayServer, ALocalConnectionIsThisMachineTheNetworkMayNotBe)
 {
     const char* expected = std::getenv("EXPECT_ON_THIS_MACHINE");
     if (!expected)
         GTEST_SKIP() << "display_server_test.sh says what to expect of which display";
+    const bool onThisMachine = std::string_view(expected) == "yes";
+    // The test owns the platform, as the window tests do; the toolkit starts on it.
     int argc = 1;
     char name[] = "toolkit_tests";
     char* argv[] = {name, nullptr};
-    const QApplication application(argc, argv);
-    EXPECT_EQ(DisplayServerOnThisMachine(), std::string_view(expected) == "yes")
-        << qPrintable(qEnvironmentVariable("DISPLAY"));
+    const QGuiApplication platform(argc, argv);
+    Application.Initialize();
+    EXPECT_EQ(DisplayServerOnThisMachine(), onThisMachine)
+        << qPrintable(QGuiApplication::platformName());
+
+    // Input stamped a minute ago: on this machine's clock it happened then;
+    // on another machine's clock that stamp only shows the clocks' offset.
+    const auto monotonicMs = static_cast<std::uint32_t>(ReadClocks().monotonic / 1'000'000);
+    const std::int64_t timed = BootClockTimeOfInput(monotonicMs - 60'000);
+    const std::int64_t ageMs = BootClockMilliseconds() - timed;
+    if (onThisMachine)
+        EXPECT_NEAR(ageMs, 60'000, 1'000);
+    else
+        EXPECT_NEAR(ageMs, 0, 1'000);
 }
 
 } // namespace
