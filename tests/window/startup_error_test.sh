@@ -32,8 +32,13 @@ cases=(
     "WAYLAND_DISPLAY=wayland-1999 QT_QPA_PLATFORM=wayland-egl | Wayland-Anzeige wayland-1999 nicht erreichbar"
     "WAYLAND_DISPLAY=wayland-1999 QT_QPA_PLATFORM=xcb | keine X-Anzeige (DISPLAY ist nicht gesetzt)"
     "DISPLAY=$x QT_QPA_PLATFORM=xbc | Qt-Plattform-Plugin „xbc“ fehlt"
+    # A plugin that starts and then gives up in a fatal message of its own,
+    # after other warnings: no display device where its configuration points.
+    "DISPLAY=$x QT_QPA_PLATFORM=eglfs QT_QPA_EGLFS_INTEGRATION=eglfs_kms QT_QPA_EGLFS_KMS_CONFIG=$workdir/kms.json XDG_RUNTIME_DIR=$workdir/none | Qt-Plattform-Plugin „eglfs“ versagt: Could not open DRM device $workdir/card0 (No such file or directory)"
     "DISPLAY=$x QT_QPA_PLATFORM=linuxfb:fb=/nonexistent QT_QPA_FB_DISABLE_INPUT=1 | Qt-Plattform-Plugin „linuxfb“ versagt: Failed to open framebuffer /nonexistent (No such file or directory)"
 )
+
+echo "{\"device\": \"$workdir/card0\"}" >"$workdir/kms.json"
 
 failures=0
 for case in "${cases[@]}"; do
