@@ -85,9 +85,10 @@ struct TWindowDesign {
     int clientHeight;
     TColor color;
     TFont font;
-    // The window's icon: a folder of PNG images of it at the sizes that window
-    // managers draw, e.g. a resource compiled into the program (":/icon");
-    // the platform's default icon when empty.
+    // The window's icon: images of it at the sizes that window managers draw,
+    // NAME-16.rgba to NAME-128.rgba, square, as raw 8-bit RGBA pixels, e.g.
+    // resources compiled into the program (":/icon/name"); the platform's
+    // default icon when empty.
     std::string_view icon = {};
 };
 

@@ -5,10 +5,10 @@
 #include "toolkit/push_button.h"
 #include "toolkit/text.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -50,16 +50,23 @@ const char* typeName(TControlKind kind)
     Q_UNREACHABLE();
 }
 
-// PNG images of one icon at several sizes: the window manager picks the size
-// it draws. Read as PNG outright: a reader left to detect the format loads
-// every image format plugin to ask it first.
-QIcon iconFromFolder(const QString& folder)
+// An icon as images of it at the sizes that window managers draw,
+// NAME-SIZE.rgba: square, raw 8-bit RGBA pixels. Raw and named outright,
+// because image readers and folder listings wake parts of Qt that cost more
+// memory at start than the icon.
+QIcon iconFromImages(const QString& name)
 {
     QIcon icon;
-    for (const QFileInfo& file : QDir(folder, "*.png").entryInfoList(QDir::Files)) {
-        QImageReader image(file.filePath(), "png");
-        image.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(image.read()));
+    for (const int side : {16, 24, 32, 48, 64, 128}) {
+        QFile pixels(QStringLiteral("%1-%2.rgba").arg(name).arg(side));
+        if (!pixels.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray rgba = pixels.readAll();
+        if (rgba.size() != side * side * 4)
+            continue;
+        const QImage image(reinterpret_cast<const uchar*>(rgba.constData()), side, side, side * 4,
+                           QImage::Format_RGBA8888);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }
@@ -110,7 +117,7 @@ TForm::TForm(const TWindowDesign& design)
     substituteFonts(design.font.name);
     window_->setWindowTitle(toQString(design.caption));
     if (!design.icon.empty())
-        window_->setWindowIcon(iconFromFolder(toQString(design.icon)));
+        window_->setWindowIcon(iconFromImages(toQString(design.icon)));
     window_->setMinimumSize(design.clientWidth, design.clientHeight);
     window_->resize(design.clientWidth, design.clientHeight);
     window_->setFont(toQFont(design.font));

@@ -34,7 +34,7 @@ constexpr TControlDesign<TForm1> Controls[] = {
 // clang-format on
 
 constexpr TFormDesign<TForm1> Design{
-    {"Form1", 688, 446, clBtnFace, {SansSerif, -11, false}, ":/icon"},
+    {"Form1", 688, 446, clBtnFace, {SansSerif, -11, false}, ":/icon/abstandsmessung"},
     Controls,
 };
 
