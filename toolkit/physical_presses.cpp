@@ -1,0 +1,89 @@
+#include "toolkit/physical_presses.h"
+
+PhysicalPresses::PhysicalPresses(std::chrono::milliseconds keyRepeatDelay)
+    : keyRepeatDelay_(keyRepeatDelay)
+{
+}
+
+// A held key repeats in one of three ways, depending on the display server:
+// presses marked as repeats, presses without releases between them, or
+// release and press pairs with the same stamp, which Qt marks as repeats only
+// when both have arrived by the time it looks.
+bool PhysicalPresses::keyDown(const Key& key)
+{
+    const bool repeated = key.markedRepeat || heldOn(key) || releasedAndPressedAtOnce(key);
+    keysDown_[key.id] = key.stamp;
+    return !repeated;
+}
+
+bool PhysicalPresses::heldOn(const Key& key) const
+{
+    const auto down = keysDown_.find(key.id);
+    if (down == keysDown_.end())
+        return false;
+    // Without stamps there is no telling how long ago it went down.
+    if (!key.stamp || !down->second)
+        return true;
+    return *key.stamp - *down->second <= keyRepeatDelay_ + RepeatLateness;
+}
+
+bool PhysicalPresses::releasedAndPressedAtOnce(const Key& key) const
+{
+    return lastRelease_ && lastRelease_->id == key.id && key.stamp &&
+           lastRelease_->stamp == key.stamp;
+}
+
+void PhysicalPresses::keyUp(const Key& key)
+{
+    // Its press follows, marked as well.
+    if (key.markedRepeat)
+        return;
+    keysDown_.erase(key.id);
+    lastRelease_ = key;
+}
+
+bool PhysicalPresses::keyIsDown(int id) const
+{
+    return keysDown_.contains(id);
+}
+
+void PhysicalPresses::focusLost()
+{
+    keysDown_.clear();
+    lastRelease_.reset();
+}
+
+void PhysicalPresses::mouseDown()
+{
+    mouseDown_ = true;
+}
+
+void PhysicalPresses::mouseUp()
+{
+    mouseDown_ = false;
+}
+
+bool PhysicalPresses::mouseIsDown() const
+{
+    return mouseDown_;
+}
+
+bool PhysicalPresses::touchDown(int point)
+{
+    return touchPoints_.insert(point).second;
+}
+
+void PhysicalPresses::touchUp(int point)
+{
+    touchPoints_.erase(point);
+}
+
+void PhysicalPresses::touchCancelled()
+{
+    touchPoints_.clear();
+}
+
+bool PhysicalPresses::held() const
+{
+    return mouseDown_ || !keysDown_.empty() || !touchPoints_.empty();
+}
