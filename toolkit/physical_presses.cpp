@@ -13,6 +13,7 @@ bool PhysicalPresses::keyDown(const Key& key)
 {
     const bool repeated = key.markedRepeat || heldOn(key) || releasedAndPressedAtOnce(key);
     keysDown_[key.id] = key.stamp;
+    keysReleased_.erase(key.id);
     return !repeated;
 }
 
@@ -29,8 +30,8 @@ bool PhysicalPresses::heldOn(const Key& key) const
 
 bool PhysicalPresses::releasedAndPressedAtOnce(const Key& key) const
 {
-    return lastRelease_ && lastRelease_->id == key.id && key.stamp &&
-           lastRelease_->stamp == key.stamp;
+    const auto released = keysReleased_.find(key.id);
+    return released != keysReleased_.end() && key.stamp && released->second == key.stamp;
 }
 
 void PhysicalPresses::keyUp(const Key& key)
@@ -39,7 +40,7 @@ void PhysicalPresses::keyUp(const Key& key)
     if (key.markedRepeat)
         return;
     keysDown_.erase(key.id);
-    lastRelease_ = key;
+    keysReleased_[key.id] = key.stamp;
 }
 
 bool PhysicalPresses::keyIsDown(int id) const
@@ -50,7 +51,7 @@ bool PhysicalPresses::keyIsDown(int id) const
 void PhysicalPresses::focusLost()
 {
     keysDown_.clear();
-    lastRelease_.reset();
+    keysReleased_.clear();
 }
 
 void PhysicalPresses::mouseDown()

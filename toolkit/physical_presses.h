@@ -57,7 +57,8 @@ class PhysicalPresses {
     std::chrono::milliseconds keyRepeatDelay_;
     // Each key down with the stamp of its latest press or repeat.
     std::map<int, std::optional<DisplayStamp>> keysDown_;
-    std::optional<Key> lastRelease_;
+    // Each key's latest release, while it is up.
+    std::map<int, std::optional<DisplayStamp>> keysReleased_;
     bool mouseDown_ = false;
     std::set<int> touchPoints_;
 };
