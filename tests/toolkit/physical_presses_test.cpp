@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -29,6 +30,8 @@ struct Step {
 struct KeyCase {
     const char* name;
     std::vector<Step> steps;
+
+    friend void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class KeyPresses : public testing::TestWithParam<KeyCase> {};
