@@ -1,7 +1,7 @@
 // Generated sequences of physical downs and ups on the form, however the
 // display server repeats, reroutes or loses them, against a plain model: each
 // physical down on "Ereignis" is one event at its own stamp. The seed is fixed
-// in CTest's environment (RC_PARAMS); RapidCheck prints what fails, shrunk.
+// in the tests' main; RapidCheck prints what fails, shrunk.
 #include "press_fixture.h"
 
 #include "toolkit/display_server.h"
