@@ -19,10 +19,6 @@ class DisplayStamp {
         return std::chrono::milliseconds(
             static_cast<std::int32_t>(later.milliseconds_ - earlier.milliseconds_));
     }
-    friend constexpr DisplayStamp operator+(DisplayStamp stamp, std::chrono::milliseconds after)
-    {
-        return DisplayStamp(stamp.milliseconds_ + static_cast<std::uint32_t>(after.count()));
-    }
     friend constexpr bool operator==(DisplayStamp, DisplayStamp) = default;
 
   private:

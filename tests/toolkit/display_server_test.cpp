@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 
@@ -21,6 +22,20 @@ TEST(DisplayServer, ALocalSocketIsThisMachineTheNetworkMayNotBe)
     const QApplication application(argc, argv);
     EXPECT_EQ(DisplayServerOnThisMachine(), std::string_view(expected) == "yes")
         << qPrintable(qEnvironmentVariable("DISPLAY"));
+}
+
+// The delay that the X server was started with (Xvfb -ardelay), as XKB
+// reports it.
+TEST(DisplayServer, KeyRepeatDelayIsTheServers)
+{
+    const char* expected = std::getenv("EXPECT_KEY_REPEAT_DELAY_MS");
+    if (!expected)
+        GTEST_SKIP() << "display_server_test.sh starts the server with a repeat delay";
+    int argc = 1;
+    char name[] = "toolkit_tests";
+    char* argv[] = {name, nullptr};
+    const QApplication application(argc, argv);
+    EXPECT_EQ(KeyRepeatDelay(), std::chrono::milliseconds(std::atoi(expected)));
 }
 
 } // namespace
