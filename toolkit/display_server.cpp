@@ -41,13 +41,11 @@ bool DisplayServerOnThisMachine()
            peer.ss_family == AF_UNIX;
 }
 
-// On Wayland Qt repeats held keys itself and marks the repeats as such.
-std::chrono::milliseconds KeyRepeatDelay()
+std::optional<std::chrono::milliseconds> KeyRepeatDelay()
 {
-    constexpr std::chrono::milliseconds XServerDefault{660};
     xcb_connection_t* connection = xConnection();
     if (!connection)
-        return XServerDefault;
+        return std::nullopt;
     const XReply<xcb_xkb_use_extension_reply_t> xkb(
         xcb_xkb_use_extension_reply(
             connection,
@@ -55,10 +53,12 @@ std::chrono::milliseconds KeyRepeatDelay()
             nullptr),
         &std::free);
     if (!xkb || !xkb->supported)
-        return XServerDefault;
+        return std::nullopt;
     const XReply<xcb_xkb_get_controls_reply_t> controls(
         xcb_xkb_get_controls_reply(
             connection, xcb_xkb_get_controls(connection, XCB_XKB_ID_USE_CORE_KBD), nullptr),
         &std::free);
-    return controls ? std::chrono::milliseconds(controls->repeatDelay) : XServerDefault;
+    if (!controls)
+        return std::nullopt;
+    return std::chrono::milliseconds(controls->repeatDelay);
 }

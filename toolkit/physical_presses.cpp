@@ -1,7 +1,8 @@
 #include "toolkit/physical_presses.h"
 
-PhysicalPresses::PhysicalPresses(std::chrono::milliseconds keyRepeatDelay)
-    : keyRepeatDelay_(keyRepeatDelay)
+PhysicalPresses::PhysicalPresses(std::optional<std::chrono::milliseconds> keyRepeatDelay)
+    : keyRepeatDelay_(keyRepeatDelay.value_or(DefaultKeyRepeatDelay)),
+      repeatsMarkedFaithfully_(!keyRepeatDelay)
 {
 }
 
@@ -11,21 +12,21 @@ PhysicalPresses::PhysicalPresses(std::chrono::milliseconds keyRepeatDelay)
 // when both have arrived by the time it looks.
 bool PhysicalPresses::keyDown(const Key& key)
 {
-    const bool repeated = key.markedRepeat || heldOn(key) || releasedAndPressedAtOnce(key);
+    const bool repeated = keysDown_.contains(key.id)
+                              ? stillHeld(key)
+                              : key.markedRepeat || releasedAndPressedAtOnce(key);
     keysDown_[key.id] = key.stamp;
     keysReleased_.erase(key.id);
     return !repeated;
 }
 
-bool PhysicalPresses::heldOn(const Key& key) const
+bool PhysicalPresses::stillHeld(const Key& key) const
 {
-    const auto down = keysDown_.find(key.id);
-    if (down == keysDown_.end())
-        return false;
+    const std::optional<DisplayStamp> last = keysDown_.at(key.id);
     // Without stamps there is no telling how long ago it went down.
-    if (!key.stamp || !down->second)
+    if (!key.stamp || !last || (key.markedRepeat && repeatsMarkedFaithfully_))
         return true;
-    return *key.stamp - *down->second <= keyRepeatDelay_ + RepeatLateness;
+    return *key.stamp - *last <= keyRepeatDelay_ + RepeatLateness;
 }
 
 bool PhysicalPresses::releasedAndPressedAtOnce(const Key& key) const

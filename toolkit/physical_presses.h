@@ -12,11 +12,16 @@
 // of the mouse button, touch points and keys, whichever ups never reach it.
 class PhysicalPresses {
   public:
-    // A display server repeats a held key once it has been down this long,
-    // and from then on at shorter intervals. A repeat may come later than
-    // that by `RepeatLateness`: the server's timer fires late when it is busy.
-    explicit PhysicalPresses(std::chrono::milliseconds keyRepeatDelay);
+    // A display server repeats a held key once it has been down for its
+    // repeat delay, and from then on at shorter intervals; a repeat may come
+    // later by `RepeatLateness`, as the server's timer fires late when it is
+    // busy. Where the display server does not say its delay, Qt repeats keys
+    // itself (Wayland) and marks each repeat, and only repeats, as such; a
+    // key's unmarked presses then repeat within `DefaultKeyRepeatDelay`, the
+    // X server's default.
+    explicit PhysicalPresses(std::optional<std::chrono::milliseconds> keyRepeatDelay);
     static constexpr std::chrono::milliseconds RepeatLateness{100};
+    static constexpr std::chrono::milliseconds DefaultKeyRepeatDelay{660};
 
     // A key going down or up. Keys are known by what was pressed: the scan
     // code where the platform gives one, so that the release of Space is
@@ -31,7 +36,8 @@ class PhysicalPresses {
     // Whether it is a new press rather than a repeat of a held key. A key
     // still down, as far as the button knows, repeats only within the repeat
     // delay of its last press or repeat: its release may have gone to
-    // another client, which grabbed the keyboard meanwhile.
+    // another client, which grabbed the keyboard meanwhile. On X, Qt marks
+    // the next press of that key as a repeat too.
     bool keyDown(const Key& key);
     void keyUp(const Key& key);
     bool keyIsDown(int id) const;
@@ -51,10 +57,11 @@ class PhysicalPresses {
     bool held() const;
 
   private:
-    bool heldOn(const Key& key) const;
+    bool stillHeld(const Key& key) const;
     bool releasedAndPressedAtOnce(const Key& key) const;
 
     std::chrono::milliseconds keyRepeatDelay_;
+    bool repeatsMarkedFaithfully_;
     // Each key down with the stamp of its latest press or repeat.
     std::map<int, std::optional<DisplayStamp>> keysDown_;
     // Each key's latest release, while it is up.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -35,7 +36,7 @@ TEST(DisplayServer, KeyRepeatDelayIsTheServers)
     char name[] = "toolkit_tests";
     char* argv[] = {name, nullptr};
     const QApplication application(argc, argv);
-    EXPECT_EQ(KeyRepeatDelay(), std::chrono::milliseconds(std::atoi(expected)));
+    EXPECT_EQ(KeyRepeatDelay(), std::optional(std::chrono::milliseconds(std::atoi(expected))));
 }
 
 } // namespace

@@ -30,6 +30,8 @@ struct Step {
 struct KeyCase {
     const char* name;
     std::vector<Step> steps;
+    // As the X server says it; none where Qt repeats keys itself.
+    std::optional<std::chrono::milliseconds> serverDelay = RepeatDelay;
 
     friend void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -38,7 +40,7 @@ class KeyPresses : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyPresses, NewPressesAndRepeats)
 {
-    PhysicalPresses presses(RepeatDelay);
+    PhysicalPresses presses(GetParam().serverDelay);
     int index = 0;
     for (const Step& step : GetParam().steps) {
         SCOPED_TRACE(testing::Message() << "step " << index++);
@@ -107,6 +109,26 @@ INSTANTIATE_TEST_SUITE_P(
                              {Down, Space, 1540, Marked},
                              {Up, Space, 1600},
                              {Down, Space, 1650, false, New}}},
+                    // Qt on X marks release and press pairs with one stamp as repeats,
+                    // and the next press of the key too when its release never came.
+                    KeyCase{"MarkedPressAfterAReleaseTakenByAGrab",
+                            {{Down, Space, 1000, false, New},
+                             {Up, Space, 1500, Marked},
+                             {Down, Space, 1500, Marked},
+                             {Up, Space, 1540, Marked},
+                             {Down, Space, 1540, Marked},
+                             {Down, Space, 2300, Marked, New},
+                             {Up, Space, 2350},
+                             {Down, Space, 2400, false, New}}},
+                    // Qt on Wayland marks only repeats, after a delay of the user's
+                    // choice; presses without a mark repeat within the X server's default.
+                    KeyCase{"WhereQtRepeatsMarkedRepeatsAreTakenAtTheirWord",
+                            {{Down, Space, 1000, false, New},
+                             {Up, Space, 2000, Marked},
+                             {Down, Space, 2000, Marked},
+                             {Down, Space, 2700},
+                             {Down, Space, 3461, false, New}},
+                            std::nullopt},
                     // The focus comes back while the key is held.
                     KeyCase{"MarkedRepeatOfAKeyNotSeenDown", {{Down, Space, 1000, Marked}}},
                     KeyCase{"OverlappingKeys",

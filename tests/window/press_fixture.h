@@ -2,6 +2,9 @@
 
 #include "form1_fixture.h"
 
+#include "toolkit/display_server.h"
+#include "toolkit/physical_presses.h"
+
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPointingDevice>
@@ -49,6 +52,12 @@ inline quint32 scanCodeOf(Input input)
     }
     ADD_FAILURE() << "the mouse has no key";
     return 0;
+}
+
+// The key repeat delay that "Ereignis" reckons with.
+inline std::int64_t repeatDelayMs()
+{
+    return KeyRepeatDelay().value_or(PhysicalPresses::DefaultKeyRepeatDelay).count();
 }
 
 inline QString gapLine(std::int64_t ms)

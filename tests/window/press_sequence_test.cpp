@@ -4,8 +4,6 @@
 // in the tests' main; RapidCheck prints what fails, shrunk.
 #include "press_fixture.h"
 
-#include "toolkit/display_server.h"
-
 #include <rapidcheck/gtest.h>
 
 #include <algorithm>
@@ -175,7 +173,7 @@ class PressSequence : public PressTest {
         if (const auto seen = believedDown.find(a.source); seen != believedDown.end())
             now = std::max(now, seen->second + MostASwallowedPressMs + 1);
         keysDown[a.source] = {a.repeats, a.intervalMs, a.timerLateMs,
-                              now + KeyRepeatDelay().count() + a.timerLateMs};
+                              now + repeatDelayMs() + a.timerLateMs};
         if (focusOnButton)
             expectEvent();
         deliver({now, a.source, QEvent::KeyPress, false}, a.lateMs);
@@ -308,7 +306,8 @@ class PressSequence : public PressTest {
         lateMs = 0;
     }
 
-    const std::int64_t MostASwallowedPressMs = KeyRepeatDelay().count() + 100;
+    // A press that the button may take for a held key's repeat.
+    const std::int64_t MostASwallowedPressMs = repeatDelayMs() + 100;
     std::map<Source, HeldKey> keysDown;
     std::map<Source, std::int64_t> lastUp;
     // The keys that the button saw go down last, with the stamp of their

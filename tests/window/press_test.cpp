@@ -1,7 +1,5 @@
 #include "press_fixture.h"
 
-#include "toolkit/display_server.h"
-
 #include <cstdint>
 #include <vector>
 
@@ -180,7 +178,7 @@ TEST_F(PressTest, ReleaseTakenByAGrabSwallowsNoLaterPress)
     sendKey(QEvent::KeyPress, Qt::Key_Space, false, space);
     expectEvent();
     // Repeated as presses only, as X does with detectable auto-repeat.
-    now += KeyRepeatDelay().count();
+    now += repeatDelayMs();
     for (int i = 0; i < 20; ++i) {
         sendKey(QEvent::KeyPress, Qt::Key_Space, false, space);
         now += 40;
