@@ -10,6 +10,8 @@
 //   shown KEYS|X,Y HOLD_MS RX RY RW RH
 //                         presses the keys, or button 1 at X, Y, for the hold,
 //                         and watches the region RX RY RW RH of the window
+//   grab                  the injector grabs the keyboard, as a screen locker
+//   ungrab                or a pop-up menu does, and lets it go
 //   wait MS
 // and answers each with a line: for key, click, keydown and buttondown the
 // moment of the press on the monotonic clock in milliseconds, which is the
@@ -102,6 +104,20 @@ class Injector {
     void buttonUp()
     {
         XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XSync(display_, False);
+    }
+
+    void grabKeyboard()
+    {
+        if (XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync,
+                          GrabModeAsync, CurrentTime) != GrabSuccess)
+            throw std::runtime_error("the keyboard cannot be grabbed");
+        XSync(display_, False);
+    }
+
+    void ungrabKeyboard()
+    {
+        XUngrabKeyboard(display_, CurrentTime);
         XSync(display_, False);
     }
 
@@ -235,6 +251,10 @@ int main(int argc, char** argv)
                              ? injector.pressShown(injector.keyCodes(keys), 0, 0, ms, region)
                              : injector.pressShown({}, std::stoi(keys.substr(0, comma)),
                                                    std::stoi(keys.substr(comma + 1)), ms, region);
+            } else if (verb == "grab") {
+                injector.grabKeyboard();
+            } else if (verb == "ungrab") {
+                injector.ungrabKeyboard();
             } else if (verb == "wait") {
                 sleepMs(ms);
             } else {

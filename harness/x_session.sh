@@ -93,3 +93,14 @@ intervals() {
 gaps_ms() {
     sed 's/Abstand: //; s/ s$//; s/,/./' | awk '{ printf "%.0f\n", $1 * 1000 }'
 }
+
+# Fails unless each gap line is its presses' interval: the injector's answers
+# to the presses, one a line, then the gap lines. 10 ms of slack over the 5 ms
+# that the two decimals round off, for a busy machine.
+gaps_match_presses() {
+    local presses=$1 lines=$2
+    paste <(printf '%s\n' "$presses" | intervals) <(printf '%s\n' "$lines" | gaps_ms) |
+        awk '{ d = $3 - $1; d = d < 0 ? -d : d; printf "pressed %.1f ms apart, shown %d ms, off by %.1f ms\n", $1, $3, d
+               if (d > 15) bad = 1 } END { exit bad }' >&2 ||
+        fail "a gap is off by more than 15 ms from its presses"
+}

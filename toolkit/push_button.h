@@ -1,11 +1,14 @@
 #pragma once
 
+#include "toolkit/physical_presses.h"
+
 #include <QPushButton>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
+
+class QTouchEvent;
 
 // A push button that runs a handler when it is clicked: on the release, as
 // Qt's buttons click, or at once on each press.
@@ -16,10 +19,11 @@ class PushButton : public QPushButton {
     void setOnClick(std::function<void()> handler);
 
     // From now on the button clicks when it goes down, once for each physical
-    // press: of the mouse button, or of Space, Return or keypad Enter while it
-    // has the focus. Presses that overlap each click; a held key clicks once,
-    // however the display server repeats it. A click without a press (a
-    // screen reader's action, say) clicks at once too.
+    // press: of the mouse button, of each finger that touches it, or of Space,
+    // Return, keypad Enter or Select while it has the focus. Presses that
+    // overlap each click; a held key clicks once, however the display server
+    // repeats it. A click without a press (a screen reader's action, say)
+    // clicks at once too.
     void setClickOnPress();
 
     // On the boot clock, in milliseconds: the press that makes the current
@@ -27,6 +31,7 @@ class PushButton : public QPushButton {
     std::int64_t pressTime() const;
 
   protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -35,20 +40,13 @@ class PushButton : public QPushButton {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    void touchEvent(const QTouchEvent* event);
+    bool takesKey(const QKeyEvent* event) const;
     void clickPressedAt(std::uint64_t stamp);
     void showHeld();
 
-    struct KeyRelease {
-        int key;
-        std::uint64_t stamp;
-    };
-
     std::function<void()> onClick_;
-    bool clickOnPress_ = false;
+    // What is down on a button that clicks on press.
+    std::optional<PhysicalPresses> presses_;
     std::optional<std::int64_t> pressedAt_;
-    // The keys and the mouse button that are down on the button, as far as
-    // it has seen them go down.
-    std::set<int> keysDown_;
-    bool mouseDown_ = false;
-    std::optional<KeyRelease> lastRelease_;
 };

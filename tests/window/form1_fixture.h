@@ -91,10 +91,15 @@ class Form1Test : public ::testing::Test {
         sendMouse(QEvent::MouseButtonRelease, control, releaseAt);
     }
 
-    // A key event to the focused control, stamped now.
-    void sendKey(QEvent::Type type, Qt::Key key, bool autoRepeat = false)
+    // A key event to the focused control, stamped now; with the key's scan
+    // code, as X and Wayland give it, or none, as Qt's offscreen platform.
+    void sendKey(QEvent::Type type, Qt::Key key, bool autoRepeat = false, quint32 scanCode = 0)
     {
-        QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r", autoRepeat);
+        const QString text = key == Qt::Key_Space          ? " "
+                             : key == Qt::Key_nobreakspace ? "\u00a0"
+                             : key == Qt::Key_Select       ? ""
+                                                           : "\r";
+        QKeyEvent event(type, key, Qt::NoModifier, scanCode, 0, 0, text, autoRepeat);
         event.setTimestamp(stamp());
         QApplication::sendEvent(QApplication::focusWidget(), &event);
     }

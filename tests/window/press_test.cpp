@@ -1,67 +1,9 @@
-#include "form1_fixture.h"
-
-#include <QKeyEvent>
+#include "press_fixture.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace {
-
-QString gapLine(std::int64_t ms)
-{
-    return QString("Abstand: %1 s").arg(static_cast<double>(ms) / 1000.0, 0, 'f', 2);
-}
-
-enum class Input { Mouse, Space, Return, KeypadEnter };
-
-Qt::Key keyOf(Input input)
-{
-    switch (input) {
-    case Input::Space:
-        return Qt::Key_Space;
-    case Input::Return:
-        return Qt::Key_Return;
-    case Input::KeypadEnter:
-        return Qt::Key_Enter;
-    case Input::Mouse:
-        break;
-    }
-    ADD_FAILURE() << "the mouse has no key";
-    return Qt::Key_unknown;
-}
-
-// Presses on "Ereignis", and the gap lines that they should show at once.
-class PressTest : public Form1Test {
-  protected:
-    void down(Input input)
-    {
-        if (input == Input::Mouse)
-            sendMouse(QEvent::MouseButtonPress, "Button_Ereignis");
-        else
-            sendKey(QEvent::KeyPress, keyOf(input));
-    }
-
-    void up(Input input)
-    {
-        if (input == Input::Mouse)
-            sendMouse(QEvent::MouseButtonRelease, "Button_Ereignis");
-        else
-            sendKey(QEvent::KeyRelease, keyOf(input));
-    }
-
-    // An event happens now: the first starts the measurement, every later one
-    // shows its gap.
-    void expectEvent()
-    {
-        if (lastEvent)
-            lines << gapLine(now - *lastEvent);
-        lastEvent = now;
-    }
-    QString expectedMemo() const { return lines.join('\n'); }
-
-    QStringList lines;
-    std::optional<std::int64_t> lastEvent;
-};
 
 // The line appears as the button goes down, however long it is held and
 // whether the press is of a key or the mouse button.
@@ -92,7 +34,8 @@ TEST_F(PressTest, EachPressShowsItsGapAtOnce)
 // held is an event of its own, and so is the held one's successor.
 TEST_F(PressTest, OverlappingPressesAreAnEventEach)
 {
-    const Input inputs[] = {Input::Mouse, Input::Space, Input::Return, Input::KeypadEnter};
+    const Input inputs[] = {Input::Mouse, Input::Space, Input::Return, Input::KeypadEnter,
+                            Input::Select};
     for (const Input first : inputs) {
         for (const Input second : inputs) {
             if (first == second)
@@ -155,7 +98,7 @@ TEST_F(PressTest, HeldKeyIsOneEvent)
     // press pairs with one stamp; those Qt may leave unmarked, and on a busy
     // machine they may reach the program a while apart.
     enum Repeat { Marked, PressesOnly, UnmarkedPairs, UnmarkedPairsApart };
-    for (const Input key : {Input::Space, Input::Return, Input::KeypadEnter}) {
+    for (const Input key : {Input::Space, Input::Return, Input::KeypadEnter, Input::Select}) {
         for (const Repeat repeat : {Marked, PressesOnly, UnmarkedPairs, UnmarkedPairsApart}) {
             SCOPED_TRACE(testing::Message() << "key " << int(key) << ", repeat " << repeat);
             now += 1000;
@@ -179,6 +122,76 @@ TEST_F(PressTest, HeldKeyIsOneEvent)
             EXPECT_EQ(memo(), expectedMemo());
         }
     }
+}
+
+// Remote controls and presenters press with Select ("OK"): timed by its
+// stamp, however late the program gets to it.
+TEST_F(PressTest, SelectIsTimedByItsStamp)
+{
+    for (const std::int64_t late : {0, 300, 40, 250}) {
+        now += 1000;
+        lateMs = late;
+        down(Input::Select);
+        expectEvent();
+        now += 90;
+        up(Input::Select);
+    }
+    EXPECT_EQ(memo(), expectedMemo());
+}
+
+// Keys are known by their scan code, which X and Wayland give: Space goes
+// down, Shift goes down, and on layouts with a no-break space on Shift+Space
+// Space repeats and comes up as that.
+TEST_F(PressTest, ShiftDuringAHoldLeavesNoKeyDown)
+{
+    const quint32 space = scanCodeOf(Input::Space);
+    for (const bool repeats : {false, true}) {
+        SCOPED_TRACE(repeats);
+        now += 1000;
+        sendKey(QEvent::KeyPress, Qt::Key_Space, false, space);
+        expectEvent();
+        now += 800;
+        for (int i = 0; repeats && i < 10; ++i) {
+            now += 40;
+            sendKey(QEvent::KeyPress, Qt::Key_nobreakspace, false, space);
+        }
+        now += 30;
+        sendKey(QEvent::KeyRelease, Qt::Key_nobreakspace, false, space);
+        EXPECT_FALSE(widget<QAbstractButton>("Button_Ereignis")->isDown());
+        now += 150;
+        sendKey(QEvent::KeyPress, Qt::Key_Space, false, space);
+        expectEvent();
+        now += 80;
+        sendKey(QEvent::KeyRelease, Qt::Key_Space, false, space);
+        EXPECT_EQ(memo(), expectedMemo());
+    }
+}
+
+// Space is held past the repeat delay and released while another client
+// grabs the keyboard (a screen locker, an overview, a pop-up): on X the
+// window hears of the grab but not of the release, and Qt tells the widgets
+// nothing. The presses after it are an event each.
+TEST_F(PressTest, ReleaseTakenByAGrabSwallowsNoLaterPress)
+{
+    const quint32 space = scanCodeOf(Input::Space);
+    now += 1000;
+    sendKey(QEvent::KeyPress, Qt::Key_Space, false, space);
+    expectEvent();
+    // Repeated as presses only, as X does with detectable auto-repeat.
+    now += repeatDelayMs();
+    for (int i = 0; i < 20; ++i) {
+        sendKey(QEvent::KeyPress, Qt::Key_Space, false, space);
+        now += 40;
+    }
+    for (int i = 0; i < 3; ++i) {
+        now += 1000;
+        sendKey(QEvent::KeyPress, Qt::Key_Space, false, space);
+        expectEvent();
+        now += 90;
+        sendKey(QEvent::KeyRelease, Qt::Key_Space, false, space);
+    }
+    EXPECT_EQ(memo(), expectedMemo());
+    EXPECT_FALSE(widget<QAbstractButton>("Button_Ereignis")->isDown());
 }
 
 // The focus leaves "Ereignis" while a key is down on it, and comes back.

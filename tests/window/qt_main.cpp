@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -31,6 +32,10 @@ class QtEnvironment : public ::testing::Environment {
 
 int main(int argc, char** argv)
 {
+    // Generated input is the same on every run, unless RC_PARAMS says
+    // otherwise; a failure prints the shortest sequence found and the
+    // RC_PARAMS that repeat it.
+    setenv("RC_PARAMS", "seed=20261216 max_success=500", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
     return RUN_ALL_TESTS();

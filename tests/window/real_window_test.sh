@@ -72,12 +72,8 @@ for ((i = 2; i < ${#times[@]}; i++)); do pattern+=$'\n'"$gap"; done
 lines=$(copy_of "${memo[@]}" "$pattern\$")
 echo "memo after ${#times[@]} presses:"
 echo "$lines"
-# 10 ms of slack over the 5 ms that the two decimals round off, for a busy
-# machine; a gap timed at the release would be off by 170 ms or more here.
-paste <(printf '%s\n' "${times[@]}" | intervals) <(printf '%s\n' "$lines" | gaps_ms) |
-    awk '{ d = $3 - $1; d = d < 0 ? -d : d; printf "pressed %.1f ms apart, shown %d ms, off by %.1f ms\n", $1, $3, d
-           if (d > 15) bad = 1 } END { exit bad }' >&2 ||
-    fail "a gap is off by more than 15 ms from its presses"
+# A gap timed at the release would be off by 170 ms or more here.
+gaps_match_presses "$(printf '%s\n' "${times[@]}")" "$lines"
 
 # Back on "Ereignis" by keyboard: Tab from the memo runs through the tab order.
 inject key Tab 0 >/dev/null

@@ -1,0 +1,179 @@
+#include "toolkit/physical_presses.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::chrono::milliseconds RepeatDelay = 500ms;
+// The X keycodes of Space and Return.
+constexpr int Space = 65;
+constexpr int Return = 36;
+
+enum Op { Down, Up, FocusLost };
+
+struct Step {
+    Op op;
+    int key;
+    std::optional<std::uint32_t> atMs;
+    bool marked = false;
+    // For a down: whether it is a new press.
+    bool isNew = false;
+};
+
+struct KeyCase {
+    const char* name;
+    std::vector<Step> steps;
+    // As the X server says it; none where Qt repeats keys itself.
+    std::optional<std::chrono::milliseconds> serverDelay = RepeatDelay;
+
+    friend void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class KeyPresses : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyPresses, NewPressesAndRepeats)
+{
+    PhysicalPresses presses(GetParam().serverDelay);
+    int index = 0;
+    for (const Step& step : GetParam().steps) {
+        SCOPED_TRACE(testing::Message() << "step " << index++);
+        std::optional<DisplayStamp> stamp;
+        if (step.atMs)
+            stamp = DisplayStamp(*step.atMs);
+        const PhysicalPresses::Key key{step.key, stamp, step.marked};
+        switch (step.op) {
+        case Down:
+            EXPECT_EQ(presses.keyDown(key), step.isNew);
+            EXPECT_TRUE(presses.keyIsDown(step.key));
+            break;
+        case Up:
+            presses.keyUp(key);
+            break;
+        case FocusLost:
+            presses.focusLost();
+            break;
+        }
+    }
+}
+
+constexpr bool New = true;
+constexpr bool Marked = true;
+constexpr std::uint32_t BeforeTheWrap = 0xffff'ff00;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyPresses,
+    testing::Values(KeyCase{"PressReleasePress",
+                            {{Down, Space, 1000, false, New},
+                             {Up, Space, 1100},
+                             {Down, Space, 1150, false, New}}},
+                    // X with detectable auto-repeat: the first repeat after the delay, then
+                    // faster, stamped late when the server is busy.
+                    KeyCase{"RepeatsAsPressesOnly",
+                            {{Down, Space, 1000, false, New},
+                             {Down, Space, 1590},
+                             {Down, Space, 1630},
+                             {Up, Space, 1650},
+                             {Down, Space, 1700, false, New}}},
+                    // Space held past the repeat delay, released while another client
+                    // grabs the keyboard: the release never comes.
+                    KeyCase{"ReleaseTakenByAGrab",
+                            {{Down, Space, 1000, false, New},
+                             {Down, Space, 1500},
+                             {Down, Space, 1540},
+                             {Down, Space, 2141, false, New},
+                             {Down, Space, 2641},
+                             {Down, Space, 2700}}},
+                    KeyCase{"RepeatsAsPairsWithOneStamp",
+                            {{Down, Return, 1000, false, New},
+                             {Up, Return, 1500},
+                             {Down, Return, 1500},
+                             {Up, Return, 1540},
+                             {Down, Return, 1540},
+                             {Up, Return, 1600},
+                             {Down, Return, 1601, false, New}}},
+                    KeyCase{"OnePairsStampIsNotAnothersKey",
+                            {{Down, Return, 1000, false, New},
+                             {Up, Return, 1500},
+                             {Down, Space, 1500, false, New}}},
+                    KeyCase{"RepeatsMarked",
+                            {{Down, Space, 1000, false, New},
+                             {Up, Space, 1500, Marked},
+                             {Down, Space, 1500, Marked},
+                             {Down, Space, 1540, Marked},
+                             {Up, Space, 1600},
+                             {Down, Space, 1650, false, New}}},
+                    // Qt on X marks release and press pairs with one stamp as repeats,
+                    // and the next press of the key too when its release never came.
+                    KeyCase{"MarkedPressAfterAReleaseTakenByAGrab",
+                            {{Down, Space, 1000, false, New},
+                             {Up, Space, 1500, Marked},
+                             {Down, Space, 1500, Marked},
+                             {Up, Space, 1540, Marked},
+                             {Down, Space, 1540, Marked},
+                             {Down, Space, 2300, Marked, New},
+                             {Up, Space, 2350},
+                             {Down, Space, 2400, false, New}}},
+                    // Qt on Wayland marks only repeats, after a delay of the user's
+                    // choice; presses without a mark repeat within the X server's default.
+                    KeyCase{"WhereQtRepeatsMarkedRepeatsAreTakenAtTheirWord",
+                            {{Down, Space, 1000, false, New},
+                             {Up, Space, 2000, Marked},
+                             {Down, Space, 2000, Marked},
+                             {Down, Space, 2700},
+                             {Down, Space, 3461, false, New}},
+                            std::nullopt},
+                    // The focus comes back while the key is held.
+                    KeyCase{"MarkedRepeatOfAKeyNotSeenDown", {{Down, Space, 1000, Marked}}},
+                    KeyCase{"OverlappingKeys",
+                            {{Down, Space, 1000, false, New},
+                             {Down, Return, 1010, false, New},
+                             {Down, Space, 1510},
+                             {Up, Return, 1520},
+                             {Down, Return, 1530, false, New}}},
+                    KeyCase{"AcrossTheWrapOfTheStamps",
+                            {{Down, Space, BeforeTheWrap, false, New},
+                             {Down, Space, BeforeTheWrap + 500},
+                             {Down, Space, BeforeTheWrap + 1101, false, New}}},
+                    KeyCase{"WithoutStampsAKeyDownRepeats",
+                            {{Down, Space, std::nullopt, false, New},
+                             {Down, Space, std::nullopt},
+                             {Up, Space, std::nullopt},
+                             {Down, Space, std::nullopt, false, New}}},
+                    KeyCase{"FocusLostForgetsTheKeys",
+                            {{Down, Space, 1000, false, New},
+                             {FocusLost, 0, std::nullopt},
+                             {Down, Space, 1100, false, New}}}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+// Drawn down while any press holds it; each touch point presses once.
+TEST(PhysicalPresses, MouseAndTouchPoints)
+{
+    PhysicalPresses presses(RepeatDelay);
+    EXPECT_FALSE(presses.held());
+    presses.mouseDown();
+    EXPECT_TRUE(presses.mouseIsDown());
+    EXPECT_TRUE(presses.touchDown(1));
+    EXPECT_TRUE(presses.touchDown(2));
+    EXPECT_FALSE(presses.touchDown(1)) << "a touch point reported down twice";
+    presses.mouseUp();
+    presses.touchUp(1);
+    EXPECT_TRUE(presses.held());
+    EXPECT_TRUE(presses.touchDown(1));
+    presses.touchCancelled();
+    EXPECT_FALSE(presses.held());
+    EXPECT_TRUE(presses.touchDown(2));
+    presses.touchUp(2);
+    EXPECT_TRUE(presses.keyDown({Space, DisplayStamp(1000)}));
+    EXPECT_TRUE(presses.held());
+    presses.keyUp({Space, DisplayStamp(1100)});
+    EXPECT_FALSE(presses.held());
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "press_fixture.h"
+
+#include <vector>
+
+namespace {
+
+struct Touch {
+    int finger;
+    // Down on the control (none: on the window outside every control), or up.
+    bool down;
+    const char* on;
+    std::int64_t afterMs;
+};
+
+constexpr bool Down = true;
+constexpr bool Up = false;
+constexpr const char* Ereignis = "Button_Ereignis";
+constexpr const char* Elsewhere = nullptr;
+
+struct TouchCase {
+    const char* name;
+    std::vector<Touch> touches;
+};
+
+// Each finger that goes down on "Ereignis" is an event at its stamp, whatever
+// other fingers rest on the window and whether Qt makes mouse events of it
+// too; one elsewhere is none. The button is drawn down while a finger holds it.
+TEST_F(PressTest, EachFingerDownOnTheButtonIsAnEvent)
+{
+    const TouchCase cases[] = {
+        {"OneFingerTaps",
+         {{1, Down, Ereignis, 0}, {1, Up, {}, 80}, {1, Down, Ereignis, 900}, {1, Up, {}, 60}}},
+        {"AnotherFingerRestsElsewhere",
+         {{1, Down, Elsewhere, 0},
+          {2, Down, Ereignis, 500},
+          {2, Up, {}, 70},
+          {3, Down, Ereignis, 700},
+          {3, Up, {}, 50},
+          {1, Up, {}, 100}}},
+        {"TwoFingersOnTheButtonOverlap",
+         {{1, Down, Ereignis, 0},
+          {2, Down, Ereignis, 40},
+          {1, Up, {}, 60},
+          {1, Down, Ereignis, 300},
+          {2, Up, {}, 20},
+          {1, Up, {}, 20}}},
+        {"AFingerTapsElsewhereWhileOneHoldsTheButton",
+         {{1, Down, Ereignis, 0}, {2, Down, Elsewhere, 300}, {2, Up, {}, 100}, {1, Up, {}, 50}}},
+        {"TheFirstFingerLiftsAndAThirdTaps",
+         {{1, Down, Ereignis, 0},
+          {2, Down, Elsewhere, 200},
+          {1, Up, {}, 100},
+          {3, Down, Ereignis, 400},
+          {3, Up, {}, 60},
+          {2, Up, {}, 10}}},
+    };
+    auto* button = widget<QAbstractButton>(Ereignis);
+    for (const bool asMouseToo : {false, true}) {
+        for (const TouchCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (asMouseToo ? ", as mouse too" : ""));
+            alsoAsMouse = asMouseToo;
+            std::set<int> onButton;
+            now += 2000;
+            for (const Touch& touch : c.touches) {
+                now += touch.afterMs;
+                if (touch.down) {
+                    touchDown(touch.finger, touch.on);
+                    if (touch.on) {
+                        onButton.insert(touch.finger);
+                        expectEvent();
+                    }
+                } else {
+                    touchUp(touch.finger);
+                    onButton.erase(touch.finger);
+                }
+                EXPECT_EQ(memo(), expectedMemo());
+                EXPECT_EQ(button->isDown(), !onButton.empty());
+            }
+        }
+    }
+}
+
+} // namespace

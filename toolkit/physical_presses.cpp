@@ -1,0 +1,91 @@
+#include "toolkit/physical_presses.h"
+
+PhysicalPresses::PhysicalPresses(std::optional<std::chrono::milliseconds> keyRepeatDelay)
+    : keyRepeatDelay_(keyRepeatDelay.value_or(DefaultKeyRepeatDelay)),
+      repeatsMarkedFaithfully_(!keyRepeatDelay)
+{
+}
+
+// A held key repeats in one of three ways, depending on the display server:
+// presses marked as repeats, presses without releases between them, or
+// release and press pairs with the same stamp, which Qt marks as repeats only
+// when both have arrived by the time it looks.
+bool PhysicalPresses::keyDown(const Key& key)
+{
+    const bool repeated = keysDown_.contains(key.id)
+                              ? stillHeld(key)
+                              : key.markedRepeat || releasedAndPressedAtOnce(key);
+    keysDown_[key.id] = key.stamp;
+    keysReleased_.erase(key.id);
+    return !repeated;
+}
+
+bool PhysicalPresses::stillHeld(const Key& key) const
+{
+    const std::optional<DisplayStamp> last = keysDown_.at(key.id);
+    // Without stamps there is no telling how long ago it went down.
+    if (!key.stamp || !last || (key.markedRepeat && repeatsMarkedFaithfully_))
+        return true;
+    return *key.stamp - *last <= keyRepeatDelay_ + RepeatLateness;
+}
+
+bool PhysicalPresses::releasedAndPressedAtOnce(const Key& key) const
+{
+    const auto released = keysReleased_.find(key.id);
+    return released != keysReleased_.end() && key.stamp && released->second == key.stamp;
+}
+
+void PhysicalPresses::keyUp(const Key& key)
+{
+    // Its press follows, marked as well.
+    if (key.markedRepeat)
+        return;
+    keysDown_.erase(key.id);
+    keysReleased_[key.id] = key.stamp;
+}
+
+bool PhysicalPresses::keyIsDown(int id) const
+{
+    return keysDown_.contains(id);
+}
+
+void PhysicalPresses::focusLost()
+{
+    keysDown_.clear();
+    keysReleased_.clear();
+}
+
+void PhysicalPresses::mouseDown()
+{
+    mouseDown_ = true;
+}
+
+void PhysicalPresses::mouseUp()
+{
+    mouseDown_ = false;
+}
+
+bool PhysicalPresses::mouseIsDown() const
+{
+    return mouseDown_;
+}
+
+bool PhysicalPresses::touchDown(int point)
+{
+    return touchPoints_.insert(point).second;
+}
+
+void PhysicalPresses::touchUp(int point)
+{
+    touchPoints_.erase(point);
+}
+
+void PhysicalPresses::touchCancelled()
+{
+    touchPoints_.clear();
+}
+
+bool PhysicalPresses::held() const
+{
+    return mouseDown_ || !keysDown_.empty() || !touchPoints_.empty();
+}
