@@ -53,7 +53,7 @@ TEST(DisplayServer, KeyRepeatDelayIsTheServers)
     int argc = 1;
     char name[] = "toolkit_tests";
     char* argv[] = {name, nullptr};
-    const QApplication application(argc, argv);
+    const QGuiApplication platform(argc, argv);
     EXPECT_EQ(KeyRepeatDelay(), std::optional(std::chrono::milliseconds(std::atoi(expected))));
 }
 
