@@ -1,0 +1,178 @@
+#include "toolkit/program_lines.h"
+
+#include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// The program wrote `lines`; the user made the text `before` of them; an
+// edit turned it into `edited`, leaving the cursor at `cursor`.
+struct EditCase {
+    const char* name;
+    QStringList lines;
+    const char* before;
+    const char* edited;
+    qsizetype cursor;
+    const char* expected;
+};
+
+void PrintTo(const EditCase& editCase, std::ostream* out)
+{
+    *out << editCase.name;
+}
+
+class UserEdit : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(UserEdit, KeepsEachProgramLineWholeOnItsOwnLine)
+{
+    const EditCase& edit = GetParam();
+    ProgramLines text;
+    for (const QString& line : edit.lines)
+        text.append(line);
+    ASSERT_EQ(text.userEdit(edit.before, 0), edit.before);
+    EXPECT_EQ(text.userEdit(edit.edited, edit.cursor), edit.expected);
+}
+
+const QStringList oneGap = {"Abstand: 1.00 s"};
+const QStringList twoGaps = {"Abstand: 1.00 s", "Abstand: 2.00 s"};
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramLines, UserEdit,
+    ::testing::Values(
+        EditCase{"TypedAtTheEndOfALineGoesOnTheNextLine", oneGap, "Abstand: 1.00 s",
+                 "Abstand: 1.00 sx", 16, "Abstand: 1.00 s\nx"},
+        EditCase{"TypedAtTheStartOfALineGoesOnTheLineBefore", oneGap, "Abstand: 1.00 s",
+                 "xAbstand: 1.00 s", 1, "x\nAbstand: 1.00 s"},
+        // The same text results from typing "A" after the line's first "A";
+        // the cursor says which it was.
+        EditCase{"TheCursorSaysWhereARepeatedLetterWasTyped", oneGap, "Abstand: 1.00 s",
+                 "AAbstand: 1.00 s", 1, "A\nAbstand: 1.00 s"},
+        EditCase{"TypedInsideALineGoesAfterIt", oneGap, "Abstand: 1.00 s", "Absxtand: 1.00 s", 4,
+                 "Abstand: 1.00 s\nx"},
+        EditCase{"LineBreakInsideALineGoesAfterIt", oneGap, "Abstand: 1.00 s", "Abstand:\n 1.00 s",
+                 9, "Abstand: 1.00 s\n"},
+        EditCase{"BackspaceAtTheStartOfTheLineAfterChangesNothing", oneGap, "Abstand: 1.00 s\nnote",
+                 "Abstand: 1.00 snote", 15, "Abstand: 1.00 s\nnote"},
+        EditCase{"DeleteBetweenTwoLinesChangesNothing", twoGaps, "Abstand: 1.00 s\nAbstand: 2.00 s",
+                 "Abstand: 1.00 sAbstand: 2.00 s", 15, "Abstand: 1.00 s\nAbstand: 2.00 s"},
+        EditCase{"BackspaceInALineChangesNothing", oneGap, "Abstand: 1.00 s", "Abstand: 1.0 s", 12,
+                 "Abstand: 1.00 s"},
+        EditCase{"DeletingAllLeavesTheLinesOnePerLine", twoGaps,
+                 "note\nAbstand: 1.00 s\nmore\nAbstand: 2.00 s\nend", "", 0,
+                 "Abstand: 1.00 s\nAbstand: 2.00 s"},
+        EditCase{"TypingOverAllPutsTheTypedTextFirst", twoGaps,
+                 "note\nAbstand: 1.00 s\nAbstand: 2.00 s", "x", 1,
+                 "x\nAbstand: 1.00 s\nAbstand: 2.00 s"},
+        EditCase{"DeletingAcrossALineTakesTheUserTextOnly", oneGap, "Abstand: 1.00 s\nnote",
+                 "Abstand: te", 9, "Abstand: 1.00 s\nte"},
+        EditCase{"PasteOverTwoLinesGoesBetweenThem", twoGaps,
+                 "Abstand: 1.00 s\nnote\nAbstand: 2.00 s", "Abstand: X2.00 s", 10,
+                 "Abstand: 1.00 s\nX\nAbstand: 2.00 s"},
+        EditCase{"TextKeepingTheLinesIsTakenAsItIs", twoGaps, "Abstand: 1.00 s\nAbstand: 2.00 s",
+                 "Abstand: 1.00 s\nAbstand: 2.00 s\nAbstand: 2.00 s", 47,
+                 "Abstand: 1.00 s\nAbstand: 2.00 s\nAbstand: 2.00 s"},
+        EditCase{"TheUserTextMayBeAnything", {}, "", "x\n\ny", 4, "x\n\ny"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AppendCase {
+    const char* before;
+    const char* appended;
+};
+
+TEST(ProgramLines, AppendTakesAnEmptyLastLineOrStartsANewOne)
+{
+    const AppendCase cases[] = {
+        {"", "Abstand: 1.00 s"}, {"note", "\nAbstand: 1.00 s"}, {"note\n", "Abstand: 1.00 s"}};
+    for (const auto& [before, appended] : cases) {
+        ProgramLines text;
+        text.userEdit(before, 0);
+        EXPECT_EQ(text.append("Abstand: 1.00 s"), appended) << before;
+        EXPECT_EQ(text.text(), QString(before) + appended);
+    }
+}
+
+TEST(ProgramLines, ClearForgetsTheLines)
+{
+    ProgramLines text;
+    text.append("Abstand: 1.00 s");
+    text.clear();
+    EXPECT_EQ(text.text(), "");
+    EXPECT_EQ(text.userEdit("x", 1), "x");
+}
+
+// Whether `lines` stand in `text` in order, each as a whole line.
+bool holdsInOrder(const QString& text, const QStringList& lines)
+{
+    auto next = lines.begin();
+    for (const QString& line : text.split('\n')) {
+        if (next != lines.end() && line == *next)
+            ++next;
+    }
+    return next == lines.end();
+}
+
+// How often each character occurs in `text`.
+std::vector<int> characterCounts(const QString& text)
+{
+    std::vector<int> counts(128);
+    for (QChar c : text)
+        ++counts[c.unicode()];
+    return counts;
+}
+
+bool containsAll(const QString& text, const QString& part)
+{
+    const std::vector<int> have = characterCounts(text);
+    const std::vector<int> need = characterCounts(part);
+    return std::equal(need.begin(), need.end(), have.begin(),
+                      [](int needed, int had) { return needed <= had; });
+}
+
+// Lines and edits from few letters, so that the user's text often looks like
+// the program's and a difference can be read in several ways.
+QString fromLetters(const std::string& letters)
+{
+    return QString::fromStdString(letters);
+}
+
+RC_GTEST_PROP(ProgramLines, AnyEditKeepsTheLinesAndLosesNoUserText, ())
+{
+    ProgramLines text;
+    QStringList written;
+    const int steps = *rc::gen::inRange(1, 30);
+    for (int step = 0; step < steps; ++step) {
+        if (*rc::gen::inRange(0, 4) == 0) {
+            const QString line = fromLetters(*rc::gen::container<std::string>(
+                *rc::gen::inRange(1, 4), rc::gen::element('a', 'b')));
+            text.append(line);
+            written.append(line);
+            continue;
+        }
+        const QString before = text.text();
+        const auto from = *rc::gen::inRange<qsizetype>(0, before.size() + 1);
+        const auto to = *rc::gen::inRange<qsizetype>(from, before.size() + 1);
+        const QString typed = fromLetters(*rc::gen::container<std::string>(
+            *rc::gen::inRange(0, 3), rc::gen::element('a', 'b', '\n')));
+        const QString edited = before.left(from) + typed + before.mid(to);
+        const QString after = text.userEdit(edited, from + typed.size());
+
+        RC_ASSERT(holdsInOrder(after, written));
+        RC_ASSERT(containsAll(after, edited));
+        if (holdsInOrder(edited, written))
+            RC_ASSERT(after == edited);
+    }
+}
+
+} // namespace
