@@ -18,17 +18,6 @@ QString without(QStringView text, qsizetype from, qsizetype to, qsizetype cutFro
     return kept;
 }
 
-// The fewest line breaks around a stretch of the user's text that put the
-// program's lines next to it on lines of their own.
-QString withBreaks(QString user, bool afterLine, bool beforeLine)
-{
-    if (afterLine && !user.startsWith('\n') && (beforeLine || !user.isEmpty()))
-        user.prepend('\n');
-    if (beforeLine && !user.isEmpty() && !user.endsWith('\n'))
-        user.append('\n');
-    return user;
-}
-
 } // namespace
 
 QString ProgramLines::append(const QString& line)
@@ -66,14 +55,14 @@ std::optional<std::vector<ProgramLines::Span>> ProgramLines::findLines(const QSt
     return found;
 }
 
-const QString& ProgramLines::userEdit(const QString& edited, qsizetype cursor)
+qsizetype ProgramLines::userEdit(const QString& edited, qsizetype cursor)
 {
     if (edited == text_)
-        return text_;
+        return cursor;
     if (auto found = findLines(edited)) {
         text_ = edited;
         lines_ = std::move(*found);
-        return text_;
+        return cursor;
     }
 
     const TextReplacement edit = difference(text_, edited, cursor);
@@ -87,20 +76,34 @@ const QString& ProgramLines::userEdit(const QString& edited, qsizetype cursor)
     QString repaired;
     std::vector<Span> lines;
     lines.reserve(lines_.size());
-    bool typed = false;
+    qsizetype afterTyped = -1;
     qsizetype userStart = 0;
     for (std::size_t i = 0; i <= lines_.size(); ++i) {
-        const qsizetype userEnd = i < lines_.size() ? lines_[i].start : text_.size();
+        const bool afterLine = i > 0;
+        const bool beforeLine = i < lines_.size();
+        const qsizetype userEnd = beforeLine ? lines_[i].start : text_.size();
         QString user;
-        if (!typed && userStart <= typedAt && typedAt <= userEnd) {
-            user = without(text_, userStart, typedAt, edit.from, edit.to) + edit.text +
-                   without(text_, typedAt, userEnd, edit.from, edit.to);
-            typed = true;
+        qsizetype typedEnd = -1;
+        if (afterTyped < 0 && userStart <= typedAt && typedAt <= userEnd) {
+            user = without(text_, userStart, typedAt, edit.from, edit.to) + edit.text;
+            typedEnd = user.size();
+            user += without(text_, typedAt, userEnd, edit.from, edit.to);
         } else {
             user = without(text_, userStart, userEnd, edit.from, edit.to);
         }
-        repaired += withBreaks(std::move(user), i > 0, i < lines_.size());
-        if (i < lines_.size()) {
+        // The fewest line breaks that put the program lines on either side
+        // on lines of their own; one alone between two lines does for both.
+        const bool breakBefore =
+            afterLine && !user.startsWith('\n') && (beforeLine || !user.isEmpty());
+        const bool breakAfter = beforeLine && !user.isEmpty() && !user.endsWith('\n');
+        if (breakBefore)
+            repaired += '\n';
+        if (typedEnd >= 0)
+            afterTyped = repaired.size() + typedEnd;
+        repaired += user;
+        if (breakAfter)
+            repaired += '\n';
+        if (beforeLine) {
             lines.push_back({repaired.size(), lines_[i].length});
             repaired += QStringView(text_).sliced(lines_[i].start, lines_[i].length);
             userStart = lines_[i].end();
@@ -108,5 +111,5 @@ const QString& ProgramLines::userEdit(const QString& edited, qsizetype cursor)
     }
     text_ = std::move(repaired);
     lines_ = std::move(lines);
-    return text_;
+    return afterTyped;
 }

@@ -18,16 +18,17 @@ class ProgramLines {
     QString append(const QString& line);
     void clear();
 
-    // Takes the text as a user's edit left it, with the cursor at `cursor`;
-    // returns the text with the edit applied to the user's text only:
+    // Takes the text as a user's edit left it, with the cursor at `cursor`,
+    // and applies the edit to the user's text only:
     //  - the user's characters it removed are gone, the program's stay;
     //  - what it typed at the start of a program line goes before that line,
     //    what it typed inside one or at its end goes after it;
     //  - the fewest line breaks are added to put each program line on a
     //    line of its own again.
     // A text that already holds the program's lines in order, each on a line
-    // of its own, is taken as it is.
-    const QString& userEdit(const QString& edited, qsizetype cursor);
+    // of its own, is taken as it is. Returns where the cursor goes in text():
+    // after what the edit typed.
+    qsizetype userEdit(const QString& edited, qsizetype cursor);
 
   private:
     struct Span {

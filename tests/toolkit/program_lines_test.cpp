@@ -18,7 +18,8 @@ void PrintTo(const QString& text, std::ostream* out)
 namespace {
 
 // The program wrote `lines`; the user made the text `before` of them; an
-// edit turned it into `edited`, leaving the cursor at `cursor`.
+// edit turned it into `edited`, leaving the cursor at `cursor`. The text
+// becomes `expected`, the cursor goes to `cursorAfter`.
 struct EditCase {
     const char* name;
     QStringList lines;
@@ -26,6 +27,7 @@ struct EditCase {
     const char* edited;
     qsizetype cursor;
     const char* expected;
+    qsizetype cursorAfter;
 };
 
 void PrintTo(const EditCase& editCase, std::ostream* out)
@@ -41,8 +43,10 @@ TEST_P(UserEdit, KeepsEachProgramLineWholeOnItsOwnLine)
     ProgramLines text;
     for (const QString& line : edit.lines)
         text.append(line);
-    ASSERT_EQ(text.userEdit(edit.before, 0), edit.before);
-    EXPECT_EQ(text.userEdit(edit.edited, edit.cursor), edit.expected);
+    text.userEdit(edit.before, 0);
+    ASSERT_EQ(text.text(), edit.before);
+    EXPECT_EQ(text.userEdit(edit.edited, edit.cursor), edit.cursorAfter);
+    EXPECT_EQ(text.text(), edit.expected);
 }
 
 const QStringList oneGap = {"Abstand: 1.00 s"};
@@ -52,38 +56,38 @@ INSTANTIATE_TEST_SUITE_P(
     ProgramLines, UserEdit,
     ::testing::Values(
         EditCase{"TypedAtTheEndOfALineGoesOnTheNextLine", oneGap, "Abstand: 1.00 s",
-                 "Abstand: 1.00 sx", 16, "Abstand: 1.00 s\nx"},
+                 "Abstand: 1.00 sx", 16, "Abstand: 1.00 s\nx", 17},
         EditCase{"TypedAtTheStartOfALineGoesOnTheLineBefore", oneGap, "Abstand: 1.00 s",
-                 "xAbstand: 1.00 s", 1, "x\nAbstand: 1.00 s"},
+                 "xAbstand: 1.00 s", 1, "x\nAbstand: 1.00 s", 1},
         // The same text results from typing "A" after the line's first "A";
         // the cursor says which it was.
         EditCase{"TheCursorSaysWhereARepeatedLetterWasTyped", oneGap, "Abstand: 1.00 s",
-                 "AAbstand: 1.00 s", 1, "A\nAbstand: 1.00 s"},
+                 "AAbstand: 1.00 s", 1, "A\nAbstand: 1.00 s", 1},
         EditCase{"TypedInsideALineGoesAfterIt", oneGap, "Abstand: 1.00 s", "Absxtand: 1.00 s", 4,
-                 "Abstand: 1.00 s\nx"},
+                 "Abstand: 1.00 s\nx", 17},
         EditCase{"LineBreakInsideALineGoesAfterIt", oneGap, "Abstand: 1.00 s", "Abstand:\n 1.00 s",
-                 9, "Abstand: 1.00 s\n"},
+                 9, "Abstand: 1.00 s\n", 16},
         EditCase{"BackspaceAtTheStartOfTheLineAfterChangesNothing", oneGap, "Abstand: 1.00 s\nnote",
-                 "Abstand: 1.00 snote", 15, "Abstand: 1.00 s\nnote"},
+                 "Abstand: 1.00 snote", 15, "Abstand: 1.00 s\nnote", 16},
         EditCase{"DeleteBetweenTwoLinesChangesNothing", twoGaps, "Abstand: 1.00 s\nAbstand: 2.00 s",
-                 "Abstand: 1.00 sAbstand: 2.00 s", 15, "Abstand: 1.00 s\nAbstand: 2.00 s"},
+                 "Abstand: 1.00 sAbstand: 2.00 s", 15, "Abstand: 1.00 s\nAbstand: 2.00 s", 16},
         EditCase{"BackspaceInALineChangesNothing", oneGap, "Abstand: 1.00 s", "Abstand: 1.0 s", 12,
-                 "Abstand: 1.00 s"},
+                 "Abstand: 1.00 s", 15},
         EditCase{"DeletingAllLeavesTheLinesOnePerLine", twoGaps,
                  "note\nAbstand: 1.00 s\nmore\nAbstand: 2.00 s\nend", "", 0,
-                 "Abstand: 1.00 s\nAbstand: 2.00 s"},
+                 "Abstand: 1.00 s\nAbstand: 2.00 s", 0},
         EditCase{"TypingOverAllPutsTheTypedTextFirst", twoGaps,
                  "note\nAbstand: 1.00 s\nAbstand: 2.00 s", "x", 1,
-                 "x\nAbstand: 1.00 s\nAbstand: 2.00 s"},
+                 "x\nAbstand: 1.00 s\nAbstand: 2.00 s", 1},
         EditCase{"DeletingAcrossALineTakesTheUserTextOnly", oneGap, "Abstand: 1.00 s\nnote",
-                 "Abstand: te", 9, "Abstand: 1.00 s\nte"},
+                 "Abstand: te", 9, "Abstand: 1.00 s\nte", 16},
         EditCase{"PasteOverTwoLinesGoesBetweenThem", twoGaps,
                  "Abstand: 1.00 s\nnote\nAbstand: 2.00 s", "Abstand: X2.00 s", 10,
-                 "Abstand: 1.00 s\nX\nAbstand: 2.00 s"},
+                 "Abstand: 1.00 s\nX\nAbstand: 2.00 s", 17},
         EditCase{"TextKeepingTheLinesIsTakenAsItIs", twoGaps, "Abstand: 1.00 s\nAbstand: 2.00 s",
                  "Abstand: 1.00 s\nAbstand: 2.00 s\nAbstand: 2.00 s", 47,
-                 "Abstand: 1.00 s\nAbstand: 2.00 s\nAbstand: 2.00 s"},
-        EditCase{"TheUserTextMayBeAnything", {}, "", "x\n\ny", 4, "x\n\ny"}),
+                 "Abstand: 1.00 s\nAbstand: 2.00 s\nAbstand: 2.00 s", 47},
+        EditCase{"TheUserTextMayBeAnything", {}, "", "x\n\ny", 4, "x\n\ny", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AppendCase {
@@ -109,7 +113,8 @@ TEST(ProgramLines, ClearForgetsTheLines)
     text.append("Abstand: 1.00 s");
     text.clear();
     EXPECT_EQ(text.text(), "");
-    EXPECT_EQ(text.userEdit("x", 1), "x");
+    text.userEdit("x", 1);
+    EXPECT_EQ(text.text(), "x");
 }
 
 // Whether `lines` stand in `text` in order, each as a whole line.
@@ -166,10 +171,12 @@ RC_GTEST_PROP(ProgramLines, AnyEditKeepsTheLinesAndLosesNoUserText, ())
         const QString typed = fromLetters(*rc::gen::container<std::string>(
             *rc::gen::inRange(0, 3), rc::gen::element('a', 'b', '\n')));
         const QString edited = before.left(from) + typed + before.mid(to);
-        const QString after = text.userEdit(edited, from + typed.size());
+        const qsizetype cursor = text.userEdit(edited, from + typed.size());
+        const QString& after = text.text();
 
         RC_ASSERT(holdsInOrder(after, written));
         RC_ASSERT(containsAll(after, edited));
+        RC_ASSERT(0 <= cursor && cursor <= after.size());
         if (holdsInOrder(edited, written))
             RC_ASSERT(after == edited);
     }
