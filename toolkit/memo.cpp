@@ -48,17 +48,25 @@ void Memo::clearText()
 
 bool Memo::event(QEvent* event)
 {
-    settle();
-    const bool handled = QPlainTextEdit::event(event);
-    settle();
-    return handled;
+    return settledAround([&] { return QPlainTextEdit::event(event); });
 }
 
 bool Memo::viewportEvent(QEvent* event)
 {
-    settle();
-    const bool handled = QPlainTextEdit::viewportEvent(event);
-    settle();
+    return settledAround([&] { return QPlainTextEdit::viewportEvent(event); });
+}
+
+// Qt sends the memo events of its own, such as input method queries, while it
+// is still changing the document; only the outermost event settles.
+template <class Handle>
+bool Memo::settledAround(Handle handle)
+{
+    if (eventDepth_ == 0)
+        settle();
+    ++eventDepth_;
+    const bool handled = handle();
+    if (--eventDepth_ == 0)
+        settle();
     return handled;
 }
 
@@ -79,7 +87,13 @@ void Memo::noteChange()
         return;
     // A change made outside the memo's own events, as by its context menu or
     // a screen reader, is settled once the event loop runs again.
-    QMetaObject::invokeMethod(this, &Memo::settle, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (eventDepth_ == 0)
+                settle();
+        },
+        Qt::QueuedConnection);
 }
 
 void Memo::settle()

@@ -27,6 +27,8 @@ class Memo : public QPlainTextEdit {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    template <class Handle>
+    bool settledAround(Handle handle);
     void noteChange();
     void settle();
     void repair(qsizetype cursor);
@@ -34,4 +36,5 @@ class Memo : public QPlainTextEdit {
     ProgramLines lines_;
     bool changed_ = false;
     bool writing_ = false;
+    int eventDepth_ = 0;
 };
