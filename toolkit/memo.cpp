@@ -117,7 +117,9 @@ void Memo::repair(qsizetype cursor)
         if (text->isUndoAvailable())
             text->undo();
         const TextReplacement step = difference(toPlainText(), lines_.text(), cursor);
-        QTextCursor editor(text);
+        // Begun where the user's cursor stands before the step, where undo
+        // puts it back.
+        QTextCursor editor = textCursor();
         editor.beginEditBlock();
         editor.setPosition(static_cast<int>(step.from));
         editor.setPosition(static_cast<int>(step.to), QTextCursor::KeepAnchor);
