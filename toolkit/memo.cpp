@@ -33,7 +33,11 @@ void Memo::appendLine(const QString& line)
     text->setUndoRedoEnabled(false);
     QTextCursor cursor(text);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(lines_.append(line));
+    // A line break of its own, so that a screen reader hears the new line
+    // as the text inserted.
+    if (lines_.append(line))
+        cursor.insertBlock();
+    cursor.insertText(line);
     text->setUndoRedoEnabled(true);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }

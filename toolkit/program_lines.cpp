@@ -20,12 +20,14 @@ QString without(QStringView text, qsizetype from, qsizetype to, qsizetype cutFro
 
 } // namespace
 
-QString ProgramLines::append(const QString& line)
+bool ProgramLines::append(const QString& line)
 {
-    const QString added = text_.isEmpty() || text_.endsWith('\n') ? line : '\n' + line;
-    text_ += added;
-    lines_.push_back({text_.size() - line.size(), line.size()});
-    return added;
+    const bool newLine = !text_.isEmpty() && !text_.endsWith('\n');
+    if (newLine)
+        text_ += '\n';
+    lines_.push_back({text_.size(), line.size()});
+    text_ += line;
+    return newLine;
 }
 
 void ProgramLines::clear()

@@ -13,9 +13,9 @@ class ProgramLines {
   public:
     const QString& text() const { return text_; }
 
-    // Adds the program's line at the end; returns what to append to the
-    // text: the line, after a line break unless the last line is empty.
-    QString append(const QString& line);
+    // Adds the program's line at the end: on the last line where that is
+    // empty, else after a line break. Returns whether it needed the break.
+    bool append(const QString& line);
     void clear();
 
     // Takes the text as a user's edit left it, with the cursor at `cursor`,

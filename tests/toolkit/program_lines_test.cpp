@@ -92,18 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct AppendCase {
     const char* before;
-    const char* appended;
+    bool newLine;
 };
 
 TEST(ProgramLines, AppendTakesAnEmptyLastLineOrStartsANewOne)
 {
-    const AppendCase cases[] = {
-        {"", "Abstand: 1.00 s"}, {"note", "\nAbstand: 1.00 s"}, {"note\n", "Abstand: 1.00 s"}};
-    for (const auto& [before, appended] : cases) {
+    const AppendCase cases[] = {{"", false}, {"note", true}, {"note\n", false}};
+    for (const auto& [before, newLine] : cases) {
         ProgramLines text;
         text.userEdit(before, 0);
-        EXPECT_EQ(text.append("Abstand: 1.00 s"), appended) << before;
-        EXPECT_EQ(text.text(), QString(before) + appended);
+        EXPECT_EQ(text.append("Abstand: 1.00 s"), newLine) << before;
+        EXPECT_EQ(text.text(), QString(before) + (newLine ? "\n" : "") + "Abstand: 1.00 s");
     }
 }
 
