@@ -18,7 +18,7 @@ class Memo : public QPlainTextEdit {
 
     // Appends a line after whatever the memo holds and scrolls it into view.
     void appendLine(const QString& line);
-    // Empties the memo.
+    // Empties the memo; nothing before can be undone.
     void clearText();
 
   protected:
