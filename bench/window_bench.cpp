@@ -1,5 +1,6 @@
 // The cost of one press of "Ereignis" as the user waits for it: the handler
-// and the repaint it causes, with the memo already long.
+// and the repaint it causes, with the memo already long; and of one typed
+// character there.
 #include "toolkit/application.h"
 #include "window/Vovarazoruruzudevi.h"
 
@@ -64,6 +65,34 @@ void BM_EreignisClick(benchmark::State& state)
 BENCHMARK(BM_EreignisClick)
     ->Arg(1'000)
     ->Arg(100'000)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMicrosecond);
+
+// The cost of one typed character in the memo, with many gap lines in it.
+void BM_TypeCharacter(benchmark::State& state)
+{
+    TForm1 form;
+    form.Show();
+    if (!QTest::qWaitForWindowExposed(form.Widget())) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
+    for (std::int64_t line = 0; line <= state.range(0); ++line)
+        form.Button_EreignisClick();
+    auto* memo = form.Widget()->findChild<QPlainTextEdit*>("Memo_anzeige");
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QTest::keyClick(memo, Qt::Key_X);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_TypeCharacter)
+    ->Arg(10'000)
     ->Iterations(200)
     ->Repetitions(5)
     ->ReportAggregatesOnly()

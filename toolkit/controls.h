@@ -56,7 +56,9 @@ class TStrings {
     {
     }
     // Appends a line after whatever the memo holds and scrolls it into view.
-    // The user cannot undo it.
+    // It stays there whole, on a line of its own, whatever the user edits,
+    // until the memo is cleared; the user cannot undo it, nor any edit made
+    // before it.
     void Add(std::string_view line);
 
   private:
@@ -66,7 +68,8 @@ class TStrings {
 class TMemo : public TControl {
   public:
     explicit TMemo(Memo* editor);
-    // Empties the memo; the user cannot undo it, nor anything before it.
+    // Empties the memo, the lines added before too; the user cannot undo it,
+    // nor anything before it.
     void Clear();
 
     TStrings Lines;

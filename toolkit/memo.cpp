@@ -1,55 +1,41 @@
 #include "toolkit/memo.h"
 
+#include "toolkit/text_difference.h"
+
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 
-#include <algorithm>
+#include <utility>
 
-namespace {
+// The memo keeps its own copy of the text, the program's lines marked in it.
+// After each change of the document it compares the document's text with that
+// copy and puts the program's lines right (ProgramLines says how). It does so
+// after the event that made the change, not while Qt is still changing the
+// document.
 
-QString textAt(QTextDocument* document, int from, int to)
+Memo::Memo(const QString& text, QWidget* parent)
+    : QPlainTextEdit(text, parent)
 {
-    QTextCursor cursor(document);
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    return cursor.selectedText();
+    lines_.userEdit(text, 0);
+    connect(document(), &QTextDocument::contentsChange, this, &Memo::noteChange);
 }
-
-// The stretch of a text that a series of changes touched, in the text as
-// they leave it.
-struct ChangedRange {
-    int from = -1;
-    int to = -1;
-
-    void add(int position, int removed, int added)
-    {
-        if (from < 0) {
-            from = position;
-            to = position + added;
-            return;
-        }
-        if (to >= position + removed)
-            to += added - removed;
-        else if (to > position)
-            to = position + added;
-        from = std::min(from, position);
-        to = std::max(to, position + added);
-    }
-};
-
-} // namespace
 
 void Memo::appendLine(const QString& line)
 {
-    keepLastUserEdit();
+    settle();
+    const QScopedValueRollback writing(writing_, true);
     QTextDocument* text = document();
+    // Written without history, which empties it: the program's lines are
+    // never undone, and every state Ctrl+Z or redo can reach lies after the
+    // same program lines.
     text->setUndoRedoEnabled(false);
     QTextCursor cursor(text);
     cursor.movePosition(QTextCursor::End);
-    // An empty last line (an empty memo, or typed text ending in a line break) takes the line.
-    if (!cursor.block().text().isEmpty())
+    // A line break of its own, so that a screen reader hears the new line
+    // as the text inserted.
+    if (lines_.append(line))
         cursor.insertBlock();
     cursor.insertText(line);
     text->setUndoRedoEnabled(true);
@@ -58,58 +44,95 @@ void Memo::appendLine(const QString& line)
 
 void Memo::clearText()
 {
-    kept_.reset();
+    changed_ = false;
+    const QScopedValueRollback writing(writing_, true);
     clear();
+    lines_.clear();
 }
 
-// Finds what the last step of Qt's history changed by undoing and redoing it.
-void Memo::keepLastUserEdit()
+bool Memo::event(QEvent* event)
 {
-    QTextDocument* text = document();
-    if (!text->isUndoAvailable())
-        return;
-    const int cursorPosition = textCursor().position();
-    const int cursorAnchor = textCursor().anchor();
-    ChangedRange undone;
-    const QMetaObject::Connection watch = connect(
-        text, &QTextDocument::contentsChange, this,
-        [&undone](int position, int removed, int added) { undone.add(position, removed, added); });
-    text->undo();
-    disconnect(watch);
-    const int lengthBefore = text->characterCount();
-    if (undone.from >= 0) {
-        // Qt counts the paragraph end after the last line in some changes.
-        const int to = std::min(undone.to, lengthBefore - 1);
-        const QString replaced = textAt(text, undone.from, to);
-        text->redo();
-        kept_ = UserEdit{undone.from, to - undone.from + text->characterCount() - lengthBefore,
-                         replaced};
-    } else {
-        text->redo();
-    }
-
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(cursorAnchor);
-    cursor.setPosition(cursorPosition, QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
+    return settledAround([&] { return QPlainTextEdit::event(event); });
 }
 
-void Memo::undoKeptEdit()
+bool Memo::viewportEvent(QEvent* event)
 {
-    QTextCursor cursor(document());
-    cursor.setPosition(kept_->position);
-    cursor.setPosition(kept_->position + kept_->length, QTextCursor::KeepAnchor);
-    cursor.insertText(kept_->replaced);
-    kept_.reset();
-    setTextCursor(cursor);
+    return settledAround([&] { return QPlainTextEdit::viewportEvent(event); });
+}
+
+// Qt sends the memo events of its own, such as input method queries, while it
+// is still changing the document; only the outermost event settles.
+template <class Handle>
+bool Memo::settledAround(Handle handle)
+{
+    if (eventDepth_ == 0)
+        settle();
+    ++eventDepth_;
+    const bool handled = handle();
+    if (--eventDepth_ == 0)
+        settle();
+    return handled;
 }
 
 void Memo::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Undo) && !document()->isUndoAvailable() && kept_) {
-        undoKeptEdit();
+    // Qt binds redo to Ctrl+Shift+Z only on X11 and Wayland.
+    if (event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+        redo();
         event->accept();
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void Memo::noteChange()
+{
+    if (writing_ || std::exchange(changed_, true))
+        return;
+    // A change made outside the memo's own events, as by its context menu or
+    // a screen reader, is settled once the event loop runs again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (eventDepth_ == 0)
+                settle();
+        },
+        Qt::QueuedConnection);
+}
+
+void Memo::settle()
+{
+    if (!std::exchange(changed_, false))
+        return;
+    const QString edited = toPlainText();
+    const qsizetype cursor = lines_.userEdit(edited, textCursor().position());
+    if (lines_.text() != edited)
+        repair(cursor);
+}
+
+// Qt keeps a typed character as an undo step of its own, which a later change
+// cannot join. So the user's step is taken back and made again together with
+// its repair, as one step that Ctrl+Z takes back whole.
+void Memo::repair(qsizetype cursor)
+{
+    {
+        const QScopedValueRollback writing(writing_, true);
+        QTextDocument* text = document();
+        if (text->isUndoAvailable())
+            text->undo();
+        const TextReplacement step = difference(toPlainText(), lines_.text(), cursor);
+        // Begun where the user's cursor stands before the step, where undo
+        // puts it back.
+        QTextCursor editor = textCursor();
+        editor.beginEditBlock();
+        editor.setPosition(static_cast<int>(step.from));
+        editor.setPosition(static_cast<int>(step.to), QTextCursor::KeepAnchor);
+        editor.insertText(step.text);
+        editor.endEditBlock();
+        // Qt's step, taken back, is no step to redo.
+        text->clearUndoRedoStacks(QTextDocument::RedoStack);
+    }
+    QTextCursor placed = textCursor();
+    placed.setPosition(static_cast<int>(cursor));
+    setTextCursor(placed);
 }

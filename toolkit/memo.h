@@ -1,24 +1,20 @@
 #pragma once
 
+#include "toolkit/program_lines.h"
+
 #include <QPlainTextEdit>
 
-#include <optional>
-
-// A text field of several lines that the user may edit and the program
-// writes to. What the program writes is not the user's to undo: Ctrl+Z takes
-// back the user's own edits, also when the program has added lines since.
-//
-// Qt keeps every change in the document's undo history, the program's lines
-// too, and a line kept there for undo costs memory for the whole run. So the
-// program writes with the history off, which empties it; the user's last edit
-// before that is kept aside as the text it replaced. Ctrl+Z then undoes the
-// user's edits since the program's last change, as Qt does, and after them
-// that one edit: a single level across the program's changes, as the
-// platform's edit fields offer. Ctrl+Z once more puts the edit back. The
-// context menu's Undo knows only Qt's history.
+// A text field of several lines that the program writes lines to and the
+// user may edit freely. Every line the program wrote since it last emptied
+// the field stays there, whole and on a line of its own, in order: an edit
+// that would remove, change or join one of them takes effect on the user's
+// text only, and line breaks are added where needed, never removing any of
+// the user's text. Ctrl+Z takes back the user's own edits, together with
+// what was put right after them, back to the program's latest line; those
+// lines themselves cannot be undone. Ctrl+Shift+Z and Ctrl+Y redo.
 class Memo : public QPlainTextEdit {
   public:
-    using QPlainTextEdit::QPlainTextEdit;
+    Memo(const QString& text, QWidget* parent);
 
     // Appends a line after whatever the memo holds and scrolls it into view.
     void appendLine(const QString& line);
@@ -26,18 +22,19 @@ class Memo : public QPlainTextEdit {
     void clearText();
 
   protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    // The text at [position, position + length) replaced `replaced`.
-    struct UserEdit {
-        int position;
-        int length;
-        QString replaced;
-    };
+    template <class Handle>
+    bool settledAround(Handle handle);
+    void noteChange();
+    void settle();
+    void repair(qsizetype cursor);
 
-    void keepLastUserEdit();
-    void undoKeptEdit();
-
-    std::optional<UserEdit> kept_;
+    ProgramLines lines_;
+    bool changed_ = false;
+    bool writing_ = false;
+    int eventDepth_ = 0;
 };

@@ -310,7 +310,8 @@ TEST_F(Form1Test, StatistikWithFewGaps)
     EXPECT_EQ(text("Edit_max"), "3.52");
 }
 
-// Whatever a user types stays until the program replaces it and changes no result.
+// Whatever a user types stays until the program replaces it and changes no
+// result; typed at the end of a gap line it goes on a line of its own.
 TEST_F(Form1Test, TypingChangesNoResult)
 {
     click("Button_Ereignis");
@@ -327,19 +328,21 @@ TEST_F(Form1Test, TypingChangesNoResult)
     QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
     QTest::keyClicks(QApplication::focusWidget(), " mehr");
     click("Button_Ereignis", 4000);
-    EXPECT_EQ(memo(), "Notiz\nAbstand: 2.00 s mehr\nAbstand: 4.00 s");
+    EXPECT_EQ(memo(), "Notiz\nAbstand: 2.00 s\n mehr\nAbstand: 4.00 s");
     EXPECT_EQ(text("Edit_mw"), "3.00");
     click("Button_stabw");
     EXPECT_EQ(text("Edit_min"), "2.00");
     EXPECT_EQ(text("Edit_stabw"), "1.41");
 }
 
-// Ctrl+Z takes back the user's own edit, also after the program added lines,
-// and leaves those lines; Ctrl+Z once more puts the edit back.
+// Ctrl+Z takes back the user's typing since the program's latest line, and
+// nothing before that line: not the earlier typing, not the line. Ctrl+Shift+Z
+// puts the typing back. Each is pressed until the memo no longer changes.
 struct UndoCase {
     const char* name;
-    std::int64_t gapBeforeMs; // a gap line in the memo before the edit, or none
-    const char* typed;        // at the end of the memo
+    std::int64_t gapBeforeMs; // a gap line in the memo before the first typing, or none
+    const char* typedBefore;  // at the end of the memo, before the next gap line
+    const char* typedAfter;   // at the end of the memo, after that line
     const char* undone;       // the memo after Ctrl+Z
 };
 
@@ -350,39 +353,44 @@ void PrintTo(const UndoCase& undoCase, std::ostream* out)
 
 class UndoTest : public Form1Test, public ::testing::WithParamInterface<UndoCase> {
   protected:
-    void undo()
+    void typeAtTheEnd(const char* typed)
+    {
+        QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+    }
+    void keyInMemo(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
         auto* memoWidget = widget("Memo_anzeige");
         QTest::mouseClick(memoWidget, Qt::LeftButton);
-        QTest::keyClick(memoWidget, Qt::Key_Z, Qt::ControlModifier);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(memoWidget, key, modifiers);
     }
 };
 
-TEST_P(UndoTest, UndoesTheUserEditOnly)
+TEST_P(UndoTest, UndoesTheUserEditSinceTheLatestLineOnly)
 {
-    const auto& [name, gapBeforeMs, typed, undone] = GetParam();
+    const auto& [name, gapBeforeMs, typedBefore, typedAfter, undone] = GetParam();
     click("Button_Ereignis");
     if (gapBeforeMs > 0)
         click("Button_Ereignis", gapBeforeMs);
-    QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), typed);
+    typeAtTheEnd(typedBefore);
     click("Button_Ereignis", 2000);
-    click("Button_Ereignis", 3000);
+    typeAtTheEnd(typedAfter);
     const QString edited = memo();
 
-    undo();
+    keyInMemo(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(memo().toStdString(), undone);
-    undo();
+    keyInMemo(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(memo().toStdString(), edited.toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Form1Test, UndoTest,
-    ::testing::Values(UndoCase{"InAnEmptyMemo", 0, "Notiz", "\nAbstand: 2.00 s\nAbstand: 3.00 s"},
-                      UndoCase{"AfterAGapLine", 1000, " ok",
-                               "Abstand: 1.00 s\nAbstand: 2.00 s\nAbstand: 3.00 s"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Form1Test, UndoTest,
+                         ::testing::Values(UndoCase{"TypedBeforeTheLatestLineStays", 0, "Notiz", "",
+                                                    "Notiz\nAbstand: 2.00 s"},
+                                           UndoCase{"TypedOnBothSidesOfALine", 1000, " ok", " gut",
+                                                    "Abstand: 1.00 s\n ok\nAbstand: 2.00 s"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The table replaces the memo for good: neither it nor the text it replaced
 // can be undone.

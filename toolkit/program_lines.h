@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The text of a field that both the program and its user write: the
+// program's lines, each whole on a line of its own and in the order written,
+// and the user's text around them. A user's edit may change the user's text
+// however it likes; what it did to the program's lines is put right.
+class ProgramLines {
+  public:
+    const QString& text() const { return text_; }
+
+    // Adds the program's line at the end: on the last line where that is
+    // empty, else after a line break. Returns whether it needed the break.
+    bool append(const QString& line);
+    void clear();
+
+    // Takes the text as a user's edit left it, with the cursor at `cursor`,
+    // and applies the edit to the user's text only:
+    //  - the user's characters it removed are gone, the program's stay;
+    //  - what it typed at the start of a program line goes before that line,
+    //    what it typed inside one or at its end goes after it;
+    //  - the fewest line breaks are added to put each program line on a
+    //    line of its own again.
+    // A text that already holds the program's lines in order, each on a line
+    // of its own, is taken as it is. Returns where the cursor goes in text():
+    // after what the edit typed.
+    qsizetype userEdit(const QString& edited, qsizetype cursor);
+
+  private:
+    struct Span {
+        qsizetype start;
+        qsizetype length;
+        qsizetype end() const { return start + length; }
+    };
+
+    std::optional<std::vector<Span>> findLines(const QString& text) const;
+
+    QString text_;
+    std::vector<Span> lines_;
+};

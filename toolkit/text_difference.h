@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// One stretch of a text replaced: [from, to) of the text before became `text`.
+struct TextReplacement {
+    qsizetype from;
+    qsizetype to;
+    QString text;
+};
+
+// The smallest single replacement that turns `before` into `after`. Where a
+// repeated stretch leaves it open where the change lies, it is taken to end
+// at `cursor` in `after`, where an edit leaves the cursor, as near as can be.
+TextReplacement difference(const QString& before, const QString& after, qsizetype cursor);
