@@ -46,11 +46,13 @@ start_session() {
     coproc INJECTOR { "$injector" "$window" 2>"$session_dir/injector.log"; }
 }
 
-# Sets $window to the program's window once it is shown; fails when the
-# program ends first.
+# Sets $window to the program's window once it is shown: the one its process
+# owns, by _NET_WM_PID, so that no other window of that name is taken for it.
+# Fails when the program ends first.
 window_shown() {
     ended "$app" && fail "the program ended at start: $(cat "$session_dir/program.log")"
-    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) || true
+    window=$(xdotool search --all --onlyvisible --pid "$app" --name '^Form1$' 2>/dev/null |
+        head -n 1) || true
     [ -n "$window" ]
 }
 

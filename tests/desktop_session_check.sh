@@ -30,7 +30,7 @@ export XDG_RUNTIME_DIR=$session/runtime XDG_SESSION_TYPE=$kind
 [ "$kind" = x11 ] || XDG_SESSION_TYPE=wayland
 # Qt follows XDG_SESSION_TYPE=wayland on KDE, not on GNOME.
 desktop=GNOME
-[ "$kind" != wayland ] || desktop=KDE
+[ "$kind" = x11 ] || desktop=KDE
 export XDG_CURRENT_DESKTOP=$desktop XDG_SESSION_DESKTOP=${desktop,,} DESKTOP_SESSION=${desktop,,}
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
