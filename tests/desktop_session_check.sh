@@ -4,7 +4,7 @@
 # wants its Xauthority cookie, on :0 when that is free, as Xorg or Xwayland;
 # weston on wayland-0 in the session's runtime directory, where Qt and
 # libwayland look when WAYLAND_DISPLAY is unset; a session bus; and the
-# variables a desktop sets.
+# variables a desktop and its user set.
 #   desktop_session_check.sh x11|wayland|both [COMMAND [ARGUMENT...]]
 # The command is `ctest --preset debug` unless given; run from the project's
 # root. Ends with the command's status.
@@ -25,12 +25,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-unset DISPLAY WAYLAND_DISPLAY XAUTHORITY QT_QPA_PLATFORM
+unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
 export XDG_RUNTIME_DIR=$session/runtime XDG_SESSION_TYPE=$kind
 [ "$kind" = x11 ] || XDG_SESSION_TYPE=wayland
-# Qt follows XDG_SESSION_TYPE=wayland on KDE, not on GNOME.
-desktop=GNOME
-[ "$kind" = x11 ] || desktop=KDE
+# Qt follows XDG_SESSION_TYPE=wayland on KDE, not on GNOME. Users set Qt's
+# platform and scale themselves, too.
+if [ "$kind" = x11 ]; then
+    desktop=GNOME
+    export QT_SCALE_FACTOR=2
+else
+    desktop=KDE
+    export QT_QPA_PLATFORM="wayland;xcb"
+fi
 export XDG_CURRENT_DESKTOP=$desktop XDG_SESSION_DESKTOP=${desktop,,} DESKTOP_SESSION=${desktop,,}
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
@@ -60,5 +66,6 @@ DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$session/bus")
 export DBUS_SESSION_BUS_ADDRESS
 
 echo "desktop session ($kind): DISPLAY=${DISPLAY:-} WAYLAND_DISPLAY=${WAYLAND_DISPLAY:-}" \
-    "XDG_SESSION_TYPE=$XDG_SESSION_TYPE XDG_CURRENT_DESKTOP=$desktop" >&2
+    "XDG_SESSION_TYPE=$XDG_SESSION_TYPE XDG_CURRENT_DESKTOP=$desktop" \
+    "QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-} QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-}" >&2
 "$@"
