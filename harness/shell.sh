@@ -42,7 +42,8 @@ start_xvfb() {
     shift
     Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$dir/display" >/dev/null 2>"$dir/xvfb.log" &
     xvfb=$!
-    wait_for 5 test -s "$dir/display" || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
+    # Generous: a machine busy with builds and other tests starts it slowly.
+    wait_for 20 test -s "$dir/display" || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
     DISPLAY=":$(head -n 1 "$dir/display")"
     export DISPLAY
 }

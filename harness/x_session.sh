@@ -41,7 +41,8 @@ start_session() {
     LC_ALL=de_DE.UTF-8 "$program" 2>"$session_dir/program.log" &
     app=$!
     window=
-    wait_for 10 window_shown || fail "no window 'Form1' within 10 s"
+    # On a busy machine the window of a debug build took nearly 10 s to show.
+    wait_for 30 window_shown || fail "no window 'Form1' within 30 s"
     xdotool windowfocus --sync "$window"
     coproc INJECTOR { "$injector" "$window" 2>"$session_dir/injector.log"; }
 }
