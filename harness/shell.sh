@@ -8,6 +8,10 @@
 #   start_xvfb DIR XVFB-OPTION... starts Xvfb on a free display, logging to
 #                                 DIR/xvfb.log; sets $xvfb to its id and exports DISPLAY
 
+# The scripts' own tools (awk, printf, sort) read and write numbers the C way,
+# whatever the user's language; a program under test is given its locale.
+export LC_ALL=C.UTF-8
+
 fail() {
     echo "FAILED: $*" >&2
     exit 1

@@ -38,6 +38,9 @@ else
     export QT_QPA_PLATFORM="wayland;xcb"
 fi
 export XDG_CURRENT_DESKTOP=$desktop XDG_SESSION_DESKTOP=${desktop,,} DESKTOP_SESSION=${desktop,,}
+# A German user's language, with a decimal comma.
+export LANG=de_DE.UTF-8
+unset LC_ALL
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 if [ "$kind" != wayland ]; then
@@ -67,5 +70,5 @@ export DBUS_SESSION_BUS_ADDRESS
 
 echo "desktop session ($kind): DISPLAY=${DISPLAY:-} WAYLAND_DISPLAY=${WAYLAND_DISPLAY:-}" \
     "XDG_SESSION_TYPE=$XDG_SESSION_TYPE XDG_CURRENT_DESKTOP=$desktop" \
-    "QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-} QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-}" >&2
+    "QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-} QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-} LANG=$LANG" >&2
 "$@"
