@@ -48,8 +48,8 @@ bookworm_sources() {
         }
         END { flush() }' "${files[@]}" | awk '$2 ~ /^bookworm(-updates|-security)?$/' | sort -u
 }
-sources=$(bookworm_sources)
-mirror=${MIRROR:-$(awk '$2 == "bookworm" { print $1; exit }' <<<"$sources")}
+apt_sources=$(bookworm_sources)
+mirror=${MIRROR:-$(awk '$2 == "bookworm" { print $1; exit }' <<<"$apt_sources")}
 [ -n "$mirror" ] || { echo "no Debian 12 source in the machine's apt sources: set MIRROR" >&2; exit 1; }
 
 # The real-window test and its helpers, in the order the test takes them
@@ -100,7 +100,7 @@ debootstrap --variant=minbase bookworm "$root" "$mirror" >>"$log" 2>&1 ||
 # The machine's updates and security fixes too; MIRROR stands in for its bookworm.
 {
     echo "deb $mirror bookworm main"
-    awk '$2 != "bookworm" { print "deb", $1, $2, "main" }' <<<"$sources"
+    awk '$2 != "bookworm" { print "deb", $1, $2, "main" }' <<<"$apt_sources"
 } >"$root/etc/apt/sources.list"
 # Packages must not start services in the chroot.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
