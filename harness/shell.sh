@@ -50,4 +50,12 @@ start_xvfb() {
     wait_for 20 test -s "$dir/display" || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
     DISPLAY=":$(head -n 1 "$dir/display")"
     export DISPLAY
+    # Just after another test's X server had ended, a program once could not
+    # reach the display this one had reported: its clients come once it answers.
+    wait_for 20 xvfb_answers || fail "Xvfb does not answer on $DISPLAY: $(cat "$dir/xvfb.log")"
+}
+
+xvfb_answers() {
+    ended "$xvfb" && fail "Xvfb ended: $(cat "$dir/xvfb.log")"
+    xset q >/dev/null 2>&1
 }

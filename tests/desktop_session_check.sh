@@ -48,10 +48,14 @@ if [ "$kind" != wayland ]; then
     : >"$XAUTHORITY"
     cookie=$(mcookie)
     xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
-    start_xvfb "$session" -auth "$XAUTHORITY" -screen 0 1280x1024x24
+    Xvfb -displayfd 3 -nolisten tcp -auth "$XAUTHORITY" -screen 0 1280x1024x24 \
+        3>"$session/display" >/dev/null 2>"$session/xvfb.log" &
+    xvfb=$!
+    wait_for 20 test -s "$session/display" || fail "Xvfb did not start: $(cat "$session/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$session/display")"
     # The server may have found :0 taken.
     xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
-    xauth -q -f "$XAUTHORITY" list "$DISPLAY" | grep -q . || fail "no cookie for $DISPLAY"
+    wait_for 20 xset q >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
 fi
 if [ "$kind" != x11 ]; then
     export WAYLAND_DISPLAY=wayland-0
