@@ -8,6 +8,10 @@
 #   start_xvfb DIR XVFB-OPTION... starts Xvfb on a free display, logging to
 #                                 DIR/xvfb.log; sets $xvfb to its id and exports DISPLAY
 
+# The scripts' own tools (awk, printf, sort) read and write numbers the C way,
+# whatever the user's language; a program under test is given its locale.
+export LC_ALL=C.UTF-8
+
 fail() {
     echo "FAILED: $*" >&2
     exit 1
@@ -42,7 +46,16 @@ start_xvfb() {
     shift
     Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$dir/display" >/dev/null 2>"$dir/xvfb.log" &
     xvfb=$!
-    wait_for 5 test -s "$dir/display" || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
+    # Generous: a machine busy with builds and other tests starts it slowly.
+    wait_for 20 test -s "$dir/display" || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
     DISPLAY=":$(head -n 1 "$dir/display")"
     export DISPLAY
+    # Just after another test's X server had ended, a program once could not
+    # reach the display this one had reported: its clients come once it answers.
+    wait_for 20 xvfb_answers || fail "Xvfb does not answer on $DISPLAY: $(cat "$dir/xvfb.log")"
+}
+
+xvfb_answers() {
+    ended "$xvfb" && fail "Xvfb ended: $(cat "$dir/xvfb.log")"
+    xset q >/dev/null 2>&1
 }

@@ -41,16 +41,19 @@ start_session() {
     LC_ALL=de_DE.UTF-8 "$program" 2>"$session_dir/program.log" &
     app=$!
     window=
-    wait_for 10 window_shown || fail "no window 'Form1' within 10 s"
+    # On a busy machine the window of a debug build took nearly 10 s to show.
+    wait_for 30 window_shown || fail "no window 'Form1' within 30 s"
     xdotool windowfocus --sync "$window"
     coproc INJECTOR { "$injector" "$window" 2>"$session_dir/injector.log"; }
 }
 
-# Sets $window to the program's window once it is shown; fails when the
-# program ends first.
+# Sets $window to the program's window once it is shown: the one its process
+# owns, by _NET_WM_PID, so that no other window of that name is taken for it.
+# Fails when the program ends first.
 window_shown() {
     ended "$app" && fail "the program ended at start: $(cat "$session_dir/program.log")"
-    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) || true
+    window=$(xdotool search --all --onlyvisible --pid "$app" --name '^Form1$' 2>/dev/null |
+        head -n 1) || true
     [ -n "$window" ]
 }
 

@@ -32,10 +32,10 @@ cases=(
     "WAYLAND_DISPLAY=wayland-1999 QT_QPA_PLATFORM=wayland-egl | Wayland-Anzeige wayland-1999 nicht erreichbar"
     "WAYLAND_DISPLAY=wayland-1999 QT_QPA_PLATFORM=xcb | keine X-Anzeige (DISPLAY ist nicht gesetzt)"
     "DISPLAY=$x QT_QPA_PLATFORM=xbc | Qt-Plattform-Plugin „xbc“ fehlt"
-    # A plugin that starts and then gives up in a fatal message of its own,
-    # after other warnings: no display device where its configuration points.
+    # A plugin that starts and then gives up: no display device where its
+    # configuration points.
     "DISPLAY=$x QT_QPA_PLATFORM=eglfs QT_QPA_EGLFS_INTEGRATION=eglfs_kms QT_QPA_EGLFS_KMS_CONFIG=$workdir/kms.json XDG_RUNTIME_DIR=$workdir/none | Qt-Plattform-Plugin „eglfs“ versagt: Could not open DRM device $workdir/card0 (No such file or directory)"
-    "DISPLAY=$x QT_QPA_PLATFORM=linuxfb:fb=/nonexistent QT_QPA_FB_DISABLE_INPUT=1 | Qt-Plattform-Plugin „linuxfb“ versagt: Failed to open framebuffer /nonexistent (No such file or directory)"
+    "DISPLAY=$x QT_QPA_PLATFORM=linuxfb:fb=$workdir/fb0 QT_QPA_FB_DISABLE_INPUT=1 | Qt-Plattform-Plugin „linuxfb“ versagt: Failed to open framebuffer $workdir/fb0 (No such file or directory)"
 )
 
 echo "{\"device\": \"$workdir/card0\"}" >"$workdir/kms.json"
@@ -46,8 +46,10 @@ for case in "${cases[@]}"; do
     read -ra settings <<<"$assignments"
     expected="$prefix ${expected# }"
     # An empty runtime directory: no Wayland display waits there by chance.
-    stderr=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
-        XDG_RUNTIME_DIR="$workdir" "${settings[@]}" timeout 20 "$program" 2>&1 >/dev/null </dev/null)
+    stderr=$(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
+        -u XDG_SESSION_TYPE -u XDG_CURRENT_DESKTOP -u XDG_SESSION_DESKTOP -u XAUTHORITY \
+        -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$workdir" "${settings[@]}" \
+        timeout 20 "$program" 2>&1 >/dev/null </dev/null)
     status=$?
     echo "${settings[*]:-(nothing set)}: status $status, stderr: $stderr"
     if [ "$status" -ne 1 ] || [ "$stderr" != "$expected" ]; then

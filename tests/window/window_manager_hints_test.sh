@@ -10,16 +10,23 @@ start_session "$1" "$2"
 # _NET_WM_ICON holds images one after the other: width, height, then one
 # ARGB pixel per cardinal, in decimal here. At least one whole image with a
 # pixel that is not transparent, alpha above zero.
-icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON)
-images=$(tr -d ' ' <<<"${icon#*=}" | tr ',' '\n' | awk '
-    NF == 0 { next }
-    left == 0 { if (!w) { w = $1; next } left = w * $1; size = w "x" $1; w = 0; seen = 0; next }
-    { left--; if ($1 >= 16777216) seen = 1
-      if (left == 0 && seen) print size }')
-[ -n "$images" ] || fail "no icon on the window: $icon"
+icon_drawn() {
+    icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON)
+    images=$(tr -d ' ' <<<"${icon#*=}" | tr ',' '\n' | awk '
+        NF == 0 { next }
+        left == 0 { if (!w) { w = $1; next } left = w * $1; size = w "x" $1; w = 0; seen = 0; next }
+        { left--; if ($1 >= 16777216) seen = 1
+          if (left == 0 && seen) print size }')
+    [ -n "$images" ]
+}
+# A window manager reads the hints when the window maps and again whenever
+# they change: the program may set them at any time, so they are waited for.
+wait_for 5 icon_drawn || fail "no icon on the window: $icon"
 echo "icon images: $(echo $images)"
 
-hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-grep -q 'program specified minimum size: 688 by 446$' <<<"$hints" ||
-    fail "no minimum size of 688 by 446: $hints"
+minimum_size() {
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    grep -q 'program specified minimum size: 688 by 446$' <<<"$hints"
+}
+wait_for 5 minimum_size || fail "no minimum size of 688 by 446: $hints"
 echo "minimum size: 688 by 446"
