@@ -1,6 +1,5 @@
 #include "toolkit/application.h"
 
-#include "toolkit/clock.h"
 #include "toolkit/decimal_separator.h"
 #include "toolkit/display_server.h"
 #include "toolkit/startup_messages.h"
@@ -58,7 +57,7 @@ void TApplication::Initialize()
         if (!QGuiApplication::primaryScreen())
             startup.GiveUp();
     }
-    SetInputStampsOnOurClock(DisplayServerOnThisMachine());
+    clock_.SetStampsOnOurClock(DisplayServerOnThisMachine());
 }
 
 void TApplication::FollowDecimalSeparator(std::function<void(std::string_view)> use)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/clock.h"
 #include "toolkit/form.h"
 #include "toolkit/startup_failure.h"
 
@@ -15,7 +16,8 @@ class TApplication {
     TApplication();
     ~TApplication();
 
-    // Opens the display, unless a QApplication exists already. When that or
+    // Opens the display, unless a QApplication exists already, and tells the
+    // input clock where the display server runs. When opening the display or
     // showing the main form fails, it calls OnStartupFailure and ends the
     // process with status 1.
     void Initialize();
@@ -41,8 +43,12 @@ class TApplication {
     void Run();
     void Terminate();
 
+    // Times the user's input by the display server's stamps.
+    InputClock& Clock() { return clock_; }
+
   private:
     std::unique_ptr<QApplication> platform_;
+    InputClock clock_;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 

@@ -2,54 +2,50 @@
 
 #include <algorithm>
 #include <ctime>
-#include <optional>
+#include <utility>
+
+using namespace std::chrono_literals;
 
 namespace {
 
-std::int64_t nanoseconds(clockid_t clock)
+std::chrono::nanoseconds sinceBoot()
 {
     timespec now{};
-    clock_gettime(clock, &now);
-    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
-
-constexpr std::int64_t NanosecondsPerMillisecond = 1'000'000;
-
-bool stampsOnOurClock = true;
-// How far the stamps lag behind our monotonic clock in milliseconds, modulo
-// 2^32: none for stamps on our clock; for another clock, the offset between
-// the clocks plus the quickest delivery since that clock last fell behind.
-std::optional<std::uint32_t> stampLag = 0;
-// For another clock: how long before its delivery the last input was put.
-std::int32_t lastAge = 0;
 
 // A lag that grows by more than this from one input to the next is not taken
 // for a slow delivery: the other clock may have paused while its machine was
 // suspended, and its stamps would put every later input that much too early.
-constexpr std::int32_t LongestLagGrowth = 1000;
+constexpr std::chrono::milliseconds LongestLagGrowth = 1s;
 
 } // namespace
 
-std::function<TClockReading()> ReadClocks = [] {
-    return TClockReading{nanoseconds(CLOCK_MONOTONIC), nanoseconds(CLOCK_BOOTTIME)};
-};
-
-std::int64_t BootClockMilliseconds()
+TClockReading ReadSystemClocks()
 {
-    return ReadClocks().boot / NanosecondsPerMillisecond;
+    return {MonotonicClock::now(), BootClock::time_point(sinceBoot())};
 }
 
-void SetInputStampsOnOurClock(bool ours)
+InputClock::InputClock(std::function<TClockReading()> read)
+    : read_(std::move(read))
 {
-    stampsOnOurClock = ours;
-    stampLag = ours ? std::optional<std::uint32_t>(0) : std::nullopt;
-    lastAge = 0;
 }
 
-// Stamps are milliseconds, which X cuts to 32 bits, so ages are taken modulo
-// 2^32. A stamp on our clock is taken at its word, at any age: however long
-// the program was stalled or stopped, the event moves to the moment of the
-// input.
+BootTime InputClock::Now() const
+{
+    return std::chrono::floor<std::chrono::milliseconds>(read_().boot);
+}
+
+void InputClock::SetStampsOnOurClock(bool ours)
+{
+    stampsOnOurClock_ = ours;
+    shift_ = ours ? std::optional(DisplayStamp::Shift(0)) : std::nullopt;
+    lastAge_ = 0ms;
+}
+
+// A stamp on our clock is taken at its word, at any age: however long the
+// program was stalled or stopped, the event moves to the moment of the input.
 //
 // A stamp on another clock is moved by the shortest lag seen: each gap
 // between two stamped events is then off by no more than the difference of
@@ -57,25 +53,25 @@ void SetInputStampsOnOurClock(bool ours)
 // the lag grows by more than LongestLagGrowth, the other clock may have
 // paused, or the program was stalled: that gap is timed as delivered, the
 // input keeps the age of the one before, and the lag is learnt anew from it.
-std::int64_t BootClockTimeOfInput(std::uint64_t stamp)
+BootTime InputClock::TimeOfInput(std::optional<DisplayStamp> stamp)
 {
-    const TClockReading now = ReadClocks();
-    const std::int64_t nowMs = now.monotonic / NanosecondsPerMillisecond;
-    // The offset between the clocks in nanoseconds, so that both readings'
-    // cut-off sub-milliseconds do not make it jump by one.
-    const std::int64_t bootAhead = (now.boot - now.monotonic) / NanosecondsPerMillisecond;
-    // Events that no display server made carry no stamp.
-    if (stamp == 0)
-        return now.boot / NanosecondsPerMillisecond;
-    const std::uint32_t lag = static_cast<std::uint32_t>(nowMs) - static_cast<std::uint32_t>(stamp);
-    if (!stampsOnOurClock) {
-        if (!stampLag || static_cast<std::int32_t>(lag - *stampLag) < 0)
-            stampLag = lag;
-        else if (static_cast<std::int32_t>(lag - *stampLag) > lastAge + LongestLagGrowth)
-            stampLag = lag - static_cast<std::uint32_t>(lastAge);
+    const TClockReading now = read_();
+    if (!stamp)
+        return std::chrono::floor<std::chrono::milliseconds>(now.boot);
+    const auto monotonic = now.monotonic.time_since_epoch();
+    const DisplayStamp nowStamp = DisplayStamp::at(monotonic);
+    if (!stampsOnOurClock_) {
+        if (!shift_ || *stamp + *shift_ - nowStamp > 0ms)
+            shift_ = DisplayStamp::shiftBetween(*stamp, nowStamp);
+        else if (nowStamp - (*stamp + *shift_) > lastAge_ + LongestLagGrowth)
+            shift_ = DisplayStamp::shiftBetween(*stamp, nowStamp - lastAge_);
     }
     // No input happens later than its delivery.
-    const std::int32_t age = std::max(static_cast<std::int32_t>(lag - *stampLag), 0);
-    lastAge = age;
-    return nowMs - age + bootAhead;
+    const std::chrono::milliseconds age = std::max(nowStamp - (*stamp + *shift_), 0ms);
+    lastAge_ = age;
+    // The offset between the clocks is taken to the nanosecond, so that both
+    // readings' cut-off sub-milliseconds do not make it jump by one.
+    const auto bootAhead = std::chrono::duration_cast<std::chrono::milliseconds>(
+        now.boot.time_since_epoch() - monotonic);
+    return BootTime(std::chrono::floor<std::chrono::milliseconds>(monotonic) + bootAhead - age);
 }

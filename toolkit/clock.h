@@ -1,28 +1,60 @@
 #pragma once
 
-#include <cstdint>
+#include "toolkit/display_stamp.h"
+
+#include <chrono>
 #include <functional>
+#include <optional>
 
-// The two clocks that time the user's input, read together, in nanoseconds.
-// Display servers stamp input on the monotonic clock; the program measures on
-// the boot clock, which also counts while the machine is suspended, so that a
-// gap across a suspend is measured in full.
-struct TClockReading {
-    std::int64_t monotonic;
-    std::int64_t boot;
+// The clock that the program measures on: like the monotonic clock, but it
+// also counts while the machine is suspended, so that a gap across a suspend
+// is measured in full.
+struct BootClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<BootClock>;
+    static constexpr bool is_steady = true;
 };
+// A moment on the boot clock, to the millisecond.
+using BootTime = std::chrono::time_point<BootClock, std::chrono::milliseconds>;
 
-// Where the toolkit reads the clocks; tests put a fake clock here.
-extern std::function<TClockReading()> ReadClocks;
+// The clock that display servers stamp input on.
+using MonotonicClock = std::chrono::steady_clock;
 
-// Milliseconds on the boot clock now.
-std::int64_t BootClockMilliseconds();
+// The two clocks, read together.
+struct TClockReading {
+    MonotonicClock::time_point monotonic;
+    BootClock::time_point boot;
+};
+TClockReading ReadSystemClocks();
 
-// Whether the display server stamps input on this machine's monotonic clock,
-// as every one on this machine does; one on another machine has a clock of its
-// own, whose offset from ours is learnt from the input. Forgets what was learnt.
-void SetInputStampsOnOurClock(bool ours);
+// When the user's input happened, on the boot clock, from the stamps that
+// the display server gives it.
+class InputClock {
+  public:
+    // Tests hand in a clock of their own.
+    explicit InputClock(std::function<TClockReading()> read = ReadSystemClocks);
 
-// The millisecond on the boot clock at which an input event happened, from the
-// stamp that the display server gave it; now, for an event without a stamp.
-std::int64_t BootClockTimeOfInput(std::uint64_t stamp);
+    BootTime Now() const;
+
+    // Whether the display server stamps input on this machine's monotonic
+    // clock, as every one on this machine does (the default); one on another
+    // machine has a clock of its own, whose offset from ours is learnt from
+    // the input. Forgets what was learnt.
+    void SetStampsOnOurClock(bool ours);
+
+    // The moment at which an input event happened, from the stamp that the
+    // display server gave it; now, for an event without a stamp.
+    BootTime TimeOfInput(std::optional<DisplayStamp> stamp);
+
+  private:
+    std::function<TClockReading()> read_;
+    bool stampsOnOurClock_ = true;
+    // What moves the stamps onto our monotonic clock: nothing for stamps on
+    // our clock; for another clock, the offset between the clocks plus the
+    // quickest delivery since that clock last fell behind.
+    std::optional<DisplayStamp::Shift> shift_ = DisplayStamp::Shift(0);
+    // For another clock: how long before its delivery the last input was put.
+    std::chrono::milliseconds lastAge_{0};
+};

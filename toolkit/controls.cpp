@@ -1,6 +1,7 @@
 #include "toolkit/controls.h"
 
 #include "toolkit/memo.h"
+#include "toolkit/on_each_press.h"
 #include "toolkit/push_button.h"
 #include "toolkit/text.h"
 
@@ -16,14 +17,15 @@ TButton::TButton(PushButton* button)
 {
 }
 
-void TButton::ClickOnPress()
+void TButton::ClickOnPress(InputClock& clock)
 {
-    static_cast<PushButton*>(Widget())->setClickOnPress();
+    auto* button = static_cast<PushButton*>(Widget());
+    onEachPress_ = new OnEachPress(button, clock, button->takeOnClick());
 }
 
-std::int64_t TButton::PressTime() const
+BootTime TButton::PressTime() const
 {
-    return static_cast<PushButton*>(Widget())->pressTime();
+    return onEachPress_->pressTime();
 }
 
 TEdit::TEdit(QLineEdit* edit)

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <cstdint>
+#include "toolkit/clock.h"
+
 #include <string_view>
 
+class InputClock;
 class Memo;
+class OnEachPress;
 class PushButton;
 class QLineEdit;
 class QWidget;
@@ -30,12 +33,16 @@ class TControl {
 class TButton : public TControl {
   public:
     explicit TButton(PushButton* button);
-    // The click handler runs when the button goes down, once for each physical
-    // press, whatever other press overlaps it; not when a press ends.
-    void ClickOnPress();
-    // On the boot clock, in milliseconds: the press that makes the current
-    // click; now, for a click that no press made.
-    std::int64_t PressTime() const;
+    // From now on the click handler runs when the button goes down, once for
+    // each physical press, whatever other press overlaps it; not when a press
+    // ends. The clock times the presses.
+    void ClickOnPress(InputClock& clock);
+    // After ClickOnPress: when the press that makes the current click
+    // happened; now, for a click that no press made.
+    BootTime PressTime() const;
+
+  private:
+    OnEachPress* onEachPress_ = nullptr;
 };
 
 class TLabel : public TControl {

@@ -1,7 +1,5 @@
 #include "window/Vovarazoruruzudevi.h"
 
-#include "toolkit/application.h"
-
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -40,7 +38,7 @@ constexpr TFormDesign<TForm1> Design{
 
 } // namespace
 
-TForm1::TForm1()
+TForm1::TForm1(InputClock& clock)
     : TForm(Design),
       Button_Ereignis(FindComponent<TButton>("Button_Ereignis")),
       Button_ende(FindComponent<TButton>("Button_ende")),
@@ -56,11 +54,11 @@ TForm1::TForm1()
       Label4(FindComponent<TLabel>("Label4")),
       Button1(FindComponent<TButton>("Button1")),
       // An event happens when its press does.
-      messung([this] { return Button_Ereignis->PressTime(); })
+      messung([this] { return Button_Ereignis->PressTime().time_since_epoch().count(); })
 {
     Memo_anzeige->SetAccessibleName("Anzeige der Abstände");
     // Every press is a passing vehicle, even one that overlaps another.
-    Button_Ereignis->ClickOnPress();
+    Button_Ereignis->ClickOnPress(clock);
 }
 
 void TForm1::Button_EreignisClick()

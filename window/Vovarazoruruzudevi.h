@@ -1,11 +1,13 @@
 #pragma once
 
 #include "measurement/messung.h"
+#include "toolkit/application.h"
 #include "toolkit/form.h"
 
 class TForm1 : public TForm {
   public:
-    TForm1();
+    // Presses are timed by the application's input clock, or by a test's.
+    explicit TForm1(InputClock& clock = Application.Clock());
 
     TButton* Button_Ereignis;
     TButton* Button_ende;

@@ -23,11 +23,14 @@ TEST(BootClock, CountsTheTimeTheMonotonicClockMisses)
         GTEST_SKIP() << "the boot clock and the monotonic clock agree here, so that either "
                         "would pass; ctest runs this test in a time namespace where they differ";
 
+    InputClock clock;
     const std::int64_t before = milliseconds(CLOCK_BOOTTIME);
-    const std::int64_t now = BootClockMilliseconds();
+    const std::int64_t now = clock.Now().time_since_epoch().count();
     // An input the display server stamped on the monotonic clock just now.
     const std::int64_t input =
-        BootClockTimeOfInput(static_cast<std::uint32_t>(milliseconds(CLOCK_MONOTONIC)));
+        clock.TimeOfInput(DisplayStamp(static_cast<std::uint32_t>(milliseconds(CLOCK_MONOTONIC))))
+            .time_since_epoch()
+            .count();
     const std::int64_t after = milliseconds(CLOCK_BOOTTIME);
     EXPECT_GE(now, before);
     EXPECT_LE(now, after);

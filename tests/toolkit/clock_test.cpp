@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -17,21 +18,28 @@ constexpr std::int64_t Ms = 1'000'000;
 // two wraps of the 32-bit stamps, and the boot clock a suspended week ahead.
 class InputTime : public ::testing::Test {
   protected:
-    void SetUp() override
+    // The clocks read these nanoseconds from now on.
+    void setNow(std::int64_t monotonicNs, std::int64_t bootNs)
     {
-        systemClocks = std::exchange(ReadClocks, [this] { return now; });
-        SetInputStampsOnOurClock(true);
+        now = {MonotonicClock::time_point(std::chrono::nanoseconds(monotonicNs)),
+               BootClock::time_point(std::chrono::nanoseconds(bootNs))};
     }
-    void TearDown() override
+    // The millisecond on the boot clock that an input with this stamp is put
+    // at; one without a stamp for 0.
+    std::int64_t timeOf(std::uint64_t stamp)
     {
-        ReadClocks = systemClocks;
-        SetInputStampsOnOurClock(true);
+        const auto displayStamp =
+            stamp == 0 ? std::nullopt
+                       : std::optional(DisplayStamp(static_cast<std::uint32_t>(stamp)));
+        return clock.TimeOfInput(displayStamp).time_since_epoch().count();
     }
 
     static constexpr std::int64_t monotonicMs = 2 * (std::int64_t{1} << 32) + 100;
     static constexpr std::int64_t bootMs = monotonicMs + 7 * 86'400'000;
-    TClockReading now{monotonicMs * Ms + 300'000, bootMs* Ms + 900'000};
-    std::function<TClockReading()> systemClocks;
+    TClockReading now;
+    InputClock clock{[this] { return now; }};
+
+    void SetUp() override { setNow(monotonicMs * Ms + 300'000, bootMs * Ms + 900'000); }
 };
 
 TEST_F(InputTime, StampsOnOurClockGiveTheMomentOfTheInputAtAnyAge)
@@ -48,7 +56,7 @@ TEST_F(InputTime, StampsOnOurClockGiveTheMomentOfTheInputAtAnyAge)
         {"after a stall of a day", (std::int64_t{1} << 32) + 100 - 86'400'000, 86'400'000},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BootClockTimeOfInput(c.stamp), bootMs - c.ageMs) << c.what;
+        EXPECT_EQ(timeOf(c.stamp), bootMs - c.ageMs) << c.what;
 }
 
 TEST_F(InputTime, InputWithoutAUsableStampIsTimedAtDelivery)
@@ -61,7 +69,7 @@ TEST_F(InputTime, InputWithoutAUsableStampIsTimedAtDelivery)
         {"ahead of the clock", 101},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BootClockTimeOfInput(c.stamp), bootMs) << c.what;
+        EXPECT_EQ(timeOf(c.stamp), bootMs) << c.what;
 }
 
 // A display server on another machine stamps input on a clock of its own.
@@ -76,7 +84,7 @@ TEST_F(InputTime, StampsOnAnotherClockAreNeverWorseThanDelivery)
     constexpr std::int64_t SuspendedMs = bootMs - monotonicMs;
     for (const std::int64_t clockAheadMs : {-5 * Hour, 3 * Hour, (std::int64_t{1} << 31) - 10}) {
         SCOPED_TRACE(clockAheadMs);
-        SetInputStampsOnOurClock(false);
+        clock.SetStampsOnOurClock(false);
         std::mt19937 random(20261216);
         std::int64_t inputMs = monotonicMs;
         std::int64_t displayClockAheadMs = clockAheadMs;
@@ -89,9 +97,9 @@ TEST_F(InputTime, StampsOnAnotherClockAreNeverWorseThanDelivery)
             if (i == 150)
                 displayClockAheadMs -= 1'500;
             const std::int64_t deliveryMs = inputMs + random() % 400;
-            now = {deliveryMs * Ms + 300'000, (deliveryMs + SuspendedMs) * Ms + 900'000};
+            setNow(deliveryMs * Ms + 300'000, (deliveryMs + SuspendedMs) * Ms + 900'000);
             const auto stamp = static_cast<std::uint32_t>(inputMs + displayClockAheadMs);
-            const std::int64_t time = BootClockTimeOfInput(stamp) - SuspendedMs;
+            const std::int64_t time = timeOf(stamp) - SuspendedMs;
             EXPECT_LE(time, deliveryMs);
             if (i > 0) {
                 const std::int64_t gap = inputMs - previousInput;
@@ -116,9 +124,8 @@ TEST_F(InputTime, SameMomentAtAnyReadingOfTheClocks)
 {
     const std::int64_t offsetNs = 7 * 86'400'000 * Ms + 600'000;
     for (const std::int64_t subMillisecond : {0, 200'000, 500'000, 999'999}) {
-        now.monotonic = monotonicMs * Ms + subMillisecond;
-        now.boot = now.monotonic + offsetNs;
-        EXPECT_EQ(BootClockTimeOfInput(50), monotonicMs - 50 + offsetNs / Ms) << subMillisecond;
+        setNow(monotonicMs * Ms + subMillisecond, monotonicMs * Ms + subMillisecond + offsetNs);
+        EXPECT_EQ(timeOf(50), monotonicMs - 50 + offsetNs / Ms) << subMillisecond;
     }
 }
 
@@ -135,19 +142,15 @@ double uptimeSeconds()
 TEST(SystemClocks, AgreeWithTheSystemsOtherReadings)
 {
     const double before = uptimeSeconds();
-    const std::int64_t boot = BootClockMilliseconds();
+    const std::int64_t boot = InputClock().Now().time_since_epoch().count();
     const double after = uptimeSeconds();
     // /proc/uptime counts in hundredths of a second.
     EXPECT_GE(boot, static_cast<std::int64_t>(before * 1000) - 10);
     EXPECT_LE(boot, static_cast<std::int64_t>(after * 1000) + 20);
 
-    const auto steady = std::chrono::steady_clock::now().time_since_epoch();
-    const std::int64_t monotonic = ReadClocks().monotonic;
-    EXPECT_NEAR(static_cast<double>(monotonic),
-                static_cast<double>(std::chrono::nanoseconds(steady).count()), 50.0 * Ms);
     // One reading: of two, the later one is ahead whichever clock it read.
-    const TClockReading reading = ReadClocks();
-    EXPECT_GE(reading.boot, reading.monotonic);
+    const TClockReading reading = ReadSystemClocks();
+    EXPECT_GE(reading.boot.time_since_epoch(), reading.monotonic.time_since_epoch());
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // ways: whether the server counts as on this machine, and whether the
 // application, once started, times input by the server's stamps as such.
 #include "toolkit/application.h"
-#include "toolkit/clock.h"
 #include "toolkit/display_server.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +9,6 @@
 #include <QGuiApplication>
 
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -34,9 +32,10 @@ TEST(DisplayServer, ALocalConnectionIsThisMachineTheNetworkMayNotBe)
 
     // Input stamped a minute ago: on this machine's clock it happened then;
     // on another machine's clock that stamp only shows the clocks' offset.
-    const auto monotonicMs = static_cast<std::uint32_t>(ReadClocks().monotonic / 1'000'000);
-    const std::int64_t timed = BootClockTimeOfInput(monotonicMs - 60'000);
-    const std::int64_t ageMs = BootClockMilliseconds() - timed;
+    InputClock& clock = Application.Clock();
+    const DisplayStamp minuteAgo =
+        DisplayStamp::at(MonotonicClock::now().time_since_epoch()) - std::chrono::minutes(1);
+    const auto ageMs = (clock.Now() - clock.TimeOfInput(minuteAgo)).count();
     if (onThisMachine)
         EXPECT_NEAR(ageMs, 60'000, 1'000);
     else

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -29,21 +30,6 @@ inline void PrintTo(const QString& text, std::ostream* out)
 // monotonic millisecond, cut to 32 bits; and handled `lateMs` after it is made.
 class Form1Test : public ::testing::Test {
   protected:
-    Form1Test()
-    {
-        systemClocks = std::exchange(ReadClocks, [this] {
-            const std::int64_t handledAt = now + lateMs;
-            return TClockReading{handledAt * 1'000'000,
-                                 (handledAt + suspendedMs) * 1'000'000 + 400'000};
-        });
-        SetInputStampsOnOurClock(true);
-    }
-    ~Form1Test() override
-    {
-        ReadClocks = systemClocks;
-        SetInputStampsOnOurClock(true);
-    }
-
     // Buttons and windows in different colours, so that the form shows which one it takes.
     static void SetUpTestSuite()
     {
@@ -147,6 +133,12 @@ class Form1Test : public ::testing::Test {
     // How far the display server's clock is ahead of ours: 0 on this machine.
     std::int64_t stampClockAheadMs = 0;
     const std::int64_t suspendedMs = 7 * 86'400'000;
-    std::function<TClockReading()> systemClocks;
-    TForm1 form;
+    InputClock clock{[this] {
+        const std::chrono::milliseconds handledAt(now + lateMs);
+        return TClockReading{MonotonicClock::time_point(handledAt),
+                             BootClock::time_point(handledAt +
+                                                   std::chrono::milliseconds(suspendedMs) +
+                                                   std::chrono::microseconds(400))};
+    }};
+    TForm1 form{clock};
 };

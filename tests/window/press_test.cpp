@@ -319,7 +319,7 @@ class StampTest : public Form1Test, public testing::WithParamInterface<StampCase
 TEST_P(StampTest, GapsRunFromPressToPress)
 {
     const StampCase& c = GetParam();
-    SetInputStampsOnOurClock(c.onThisMachine);
+    clock.SetStampsOnOurClock(c.onThisMachine);
     stampClockAheadMs = c.clockAheadMs;
     for (const StampCase::Step& step : c.steps) {
         now += step.afterMs;
