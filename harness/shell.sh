@@ -44,14 +44,15 @@ stop() {
 start_xvfb() {
     local dir=$1
     shift
-    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$dir/display" >/dev/null 2>"$dir/xvfb.log" &
+    # -noreset: an X server resets when its last client leaves, and refuses
+    # the clients that come meanwhile; one test's tools come and go in turn.
+    Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$dir/display" >/dev/null 2>"$dir/xvfb.log" &
     xvfb=$!
     # Generous: a machine busy with builds and other tests starts it slowly.
     wait_for 20 test -s "$dir/display" || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
     DISPLAY=":$(head -n 1 "$dir/display")"
     export DISPLAY
-    # Just after another test's X server had ended, a program once could not
-    # reach the display this one had reported: its clients come once it answers.
+    # Its clients come once it answers.
     wait_for 20 xvfb_answers || fail "Xvfb does not answer on $DISPLAY: $(cat "$dir/xvfb.log")"
 }
 

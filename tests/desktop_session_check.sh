@@ -48,7 +48,7 @@ if [ "$kind" != wayland ]; then
     : >"$XAUTHORITY"
     cookie=$(mcookie)
     xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
-    Xvfb -displayfd 3 -nolisten tcp -auth "$XAUTHORITY" -screen 0 1280x1024x24 \
+    Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$XAUTHORITY" -screen 0 1280x1024x24 \
         3>"$session/display" >/dev/null 2>"$session/xvfb.log" &
     xvfb=$!
     wait_for 20 test -s "$session/display" || fail "Xvfb did not start: $(cat "$session/xvfb.log")"
