@@ -1,5 +1,7 @@
 #include "toolkit/program_lines.h"
 
+#include "tests/holds_in_order.h"
+
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
@@ -114,17 +116,6 @@ TEST(ProgramLines, ClearForgetsTheLines)
     EXPECT_EQ(text.text(), "");
     text.userEdit("x", 1);
     EXPECT_EQ(text.text(), "x");
-}
-
-// Whether `lines` stand in `text` in order, each as a whole line.
-bool holdsInOrder(const QString& text, const QStringList& lines)
-{
-    auto next = lines.begin();
-    for (const QString& line : text.split('\n')) {
-        if (next != lines.end() && line == *next)
-            ++next;
-    }
-    return next == lines.end();
 }
 
 // How often each character occurs in `text`.

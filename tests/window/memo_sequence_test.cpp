@@ -1,6 +1,7 @@
 // Generated sequences of edits, program lines and tables on the display,
 // checked after each step against the lines the program wrote.
 #include "memo_user.h"
+#include "tests/holds_in_order.h"
 
 #include <rapidcheck.h>
 
@@ -176,17 +177,6 @@ rc::Gen<Step> anyStep()
                   [](std::string text) { return Step{.action = Action::AddLine, .text = text}; })},
         {1, gen::just(Step{.action = Action::Tabelle})},
     });
-}
-
-// Whether `lines` stand in `text` in order, each as a whole line of its own.
-bool holdsInOrder(const QString& text, const QStringList& lines)
-{
-    auto next = lines.begin();
-    for (const QString& line : text.split('\n')) {
-        if (next != lines.end() && line == *next)
-            ++next;
-    }
-    return next == lines.end();
 }
 
 class MemoSequence : public MemoEdit {
