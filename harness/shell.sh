@@ -7,6 +7,10 @@
 #   stop PID...                   ends these processes, any of them ended or empty
 #   start_xvfb DIR XVFB-OPTION... starts Xvfb on a free display, logging to
 #                                 DIR/xvfb.log; sets $xvfb to its id and exports DISPLAY
+#   start_weston DIR OPTION...    starts weston, headless, on $WAYLAND_DISPLAY in
+#                                 $XDG_RUNTIME_DIR, logging to DIR/weston.log; sets $weston
+#   start_session_bus DIR         starts a session bus with its socket in DIR; sets
+#                                 $bus and exports DBUS_SESSION_BUS_ADDRESS
 
 # The scripts' own tools (awk, printf, sort) read and write numbers the C way,
 # whatever the user's language; a program under test is given its locale.
@@ -59,4 +63,24 @@ start_xvfb() {
 xvfb_answers() {
     ended "$xvfb" && fail "Xvfb ended: $(cat "$dir/xvfb.log")"
     xset q >/dev/null 2>&1
+}
+
+start_weston() {
+    local dir=$1
+    shift
+    weston --backend=headless-backend.so --use-pixman --no-config --idle-time=0 \
+        --socket="$WAYLAND_DISPLAY" --log="$dir/weston.log" "$@" 2>/dev/null &
+    weston=$!
+    wait_for 5 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
+        fail "weston did not start: $(cat "$dir/weston.log")"
+}
+
+start_session_bus() {
+    local dir=$1
+    dbus-daemon --session --address="unix:path=$dir/bus-socket" --nofork --print-address=3 \
+        3>"$dir/bus" >/dev/null 2>&1 &
+    bus=$!
+    wait_for 5 test -s "$dir/bus" || fail "dbus-daemon did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$dir/bus")
+    export DBUS_SESSION_BUS_ADDRESS
 }

@@ -59,18 +59,9 @@ if [ "$kind" != wayland ]; then
 fi
 if [ "$kind" != x11 ]; then
     export WAYLAND_DISPLAY=wayland-0
-    weston --backend=headless-backend.so --use-pixman --no-config --idle-time=0 \
-        --socket="$WAYLAND_DISPLAY" --log="$session/weston.log" 2>/dev/null &
-    weston=$!
-    wait_for 5 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
-        fail "weston did not start: $(cat "$session/weston.log")"
+    start_weston "$session"
 fi
-dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --print-address=3 \
-    3>"$session/bus" >/dev/null 2>&1 &
-bus=$!
-wait_for 5 test -s "$session/bus" || fail "dbus-daemon did not start"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$session/bus")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus "$session"
 
 echo "desktop session ($kind): DISPLAY=${DISPLAY:-} WAYLAND_DISPLAY=${WAYLAND_DISPLAY:-}" \
     "XDG_SESSION_TYPE=$XDG_SESSION_TYPE XDG_CURRENT_DESKTOP=$desktop" \

@@ -23,18 +23,8 @@ unset DISPLAY QT_QPA_PLATFORM
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 # --debug lets weston-screenshooter take pictures of the screen.
-weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --no-config \
-    --idle-time=0 --socket="$WAYLAND_DISPLAY" --debug --log="$session/weston.log" 2>/dev/null &
-weston=$!
-wait_for 5 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
-    fail "weston did not start: $(cat "$session/weston.log")"
-
-dbus-daemon --session --address="unix:path=$session/bus-socket" --nofork --print-address=3 \
-    3>"$session/bus" >/dev/null 2>&1 &
-bus=$!
-wait_for 5 test -s "$session/bus" || fail "dbus-daemon did not start"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$session/bus")
-export DBUS_SESSION_BUS_ADDRESS
+start_weston "$session" --width=1024 --height=768 --debug
+start_session_bus "$session"
 timeout 10 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null ||
     fail "no accessibility bus (at-spi2-core)"

@@ -40,21 +40,41 @@ cases=(
 
 echo "{\"device\": \"$workdir/card0\"}" >"$workdir/kms.json"
 
+# Runs the program under the settings of a case, "NAME=value ...", through
+# the launcher given, if any, and holds what it says to what is expected.
 failures=0
-for case in "${cases[@]}"; do
-    IFS='|' read -r assignments expected <<<"$case"
+check() {
+    local assignments=$1 expected="$prefix $2" settings stderr status
+    shift 2
     read -ra settings <<<"$assignments"
-    expected="$prefix ${expected# }"
     # An empty runtime directory: no Wayland display waits there by chance.
     stderr=$(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
         -u XDG_SESSION_TYPE -u XDG_CURRENT_DESKTOP -u XDG_SESSION_DESKTOP -u XAUTHORITY \
         -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$workdir" "${settings[@]}" \
-        timeout 20 "$program" 2>&1 >/dev/null </dev/null)
+        timeout 20 "$@" "$program" 2>&1 >/dev/null </dev/null)
     status=$?
     echo "${settings[*]:-(nothing set)}: status $status, stderr: $stderr"
     if [ "$status" -ne 1 ] || [ "$stderr" != "$expected" ]; then
         echo "FAILED: expected status 1 and: $expected" >&2
         failures=$((failures + 1))
     fi
+}
+
+for case in "${cases[@]}"; do
+    IFS='|' read -r assignments expected <<<"$case"
+    check "$assignments" "${expected# }"
 done
+
+# A plugin that gives up in a fatal message of its own, after an unrelated
+# warning: eglfs where no DRM device is to be found. The machine's own
+# devices are hidden in a mount namespace of the test's.
+hide_drm=(unshare --map-root-user --mount sh -c
+    'mount -t tmpfs none /sys/class && { [ ! -d /dev/dri ] || mount -t tmpfs none /dev/dri; } && exec "$@"'
+    sh)
+if "${hide_drm[@]}" true 2>/dev/null; then
+    check "DISPLAY=$x QT_QPA_PLATFORM=eglfs XDG_RUNTIME_DIR=" \
+        "Qt-Plattform-Plugin „eglfs“ versagt: Could not find DRM device!" "${hide_drm[@]}"
+else
+    echo "left out: eglfs without a DRM device, since this machine makes no mount namespace"
+fi
 exit "$failures"

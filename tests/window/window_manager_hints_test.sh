@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a window manager on X reads from the program's window: the icon it
 # draws in the title bar and the task switcher, and the smallest size it lets
-# the user give the window, the designed client area.
+# the user give the window, the designed client area. The icon is drawn from
+# images built into the program: no SVG renderer or image reader is loaded.
 #   window_manager_hints_test.sh PROGRAM PRESS_INJECTOR
 set -euo pipefail
 source "$(dirname "$0")/../../harness/x_session.sh"
@@ -23,6 +24,8 @@ icon_drawn() {
 # they change: the program may set them at any time, so they are waited for.
 wait_for 5 icon_drawn || fail "no icon on the window: $icon"
 echo "icon images: $(echo $images)"
+loaded=$(grep -Eio '[^ ]*(svg|imageformats)[^ ]*' "/proc/$app/maps" | sort -u || true)
+[ -z "$loaded" ] || fail "loaded for the icon: $loaded"
 
 minimum_size() {
     hints=$(xprop -id "$window" WM_NORMAL_HINTS)
