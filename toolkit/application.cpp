@@ -6,8 +6,6 @@
 
 #include <QApplication>
 
-#include <errno.h>
-
 #include <utility>
 
 TApplication Application;
@@ -41,21 +39,31 @@ class LocaleWatcher : public QObject {
 
 } // namespace
 
-TApplication::TApplication() = default;
+// Qt's message handler is a plain function: it reaches the application's
+// start-up messages through the one application.
+struct StartupMessageHandler {
+    static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        Application.startupMessages_->Hold(type, context, text);
+    }
+};
+
+TApplication::TApplication()
+    : startupMessages_(std::make_unique<StartupMessages>())
+{
+}
+
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize()
 {
     if (!QCoreApplication::instance()) {
-        // The program takes no arguments; Qt's own are not passed on either.
-        // Qt names the application after the file it was started from.
-        static int argc = 1;
-        static char* argv[] = {program_invocation_name, nullptr};
-        const StartupMessages startup(OnStartupFailure);
-        platform_ = std::make_unique<QApplication>(argc, argv);
+        startupMessages_->Begin(OnStartupFailure, StartupMessageHandler::hold);
+        platform_ = std::make_unique<QApplication>(argc_, argv_);
         // A platform that finds no screen fails only at the first window.
         if (!QGuiApplication::primaryScreen())
-            startup.GiveUp();
+            startupMessages_->GiveUp();
+        startupMessages_->End();
     }
     clock_.SetStampsOnOurClock(DisplayServerOnThisMachine());
 }
@@ -70,8 +78,9 @@ void TApplication::Run()
 {
     // Some platforms find out only now that they have no screen.
     if (!forms_.empty()) {
-        const StartupMessages startup(OnStartupFailure);
+        startupMessages_->Begin(OnStartupFailure, StartupMessageHandler::hold);
         forms_.front()->Show();
+        startupMessages_->End();
     }
     QApplication::exec();
     forms_.clear();

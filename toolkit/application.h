@@ -4,12 +4,15 @@
 #include "toolkit/form.h"
 #include "toolkit/startup_failure.h"
 
+#include <errno.h>
+
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 class QApplication;
+class StartupMessages;
 
 class TApplication {
   public:
@@ -47,6 +50,14 @@ class TApplication {
     InputClock& Clock() { return clock_; }
 
   private:
+    friend struct StartupMessageHandler;
+
+    std::unique_ptr<StartupMessages> startupMessages_;
+    // The program takes no arguments; Qt's own are not passed on either. Qt
+    // names the application after the file it was started from, and keeps
+    // both for as long as it runs.
+    int argc_ = 1;
+    char* argv_[2] = {program_invocation_name, nullptr};
     std::unique_ptr<QApplication> platform_;
     InputClock clock_;
     std::vector<std::unique_ptr<TForm>> forms_;

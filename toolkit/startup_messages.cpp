@@ -7,24 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <optional>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace {
-
-// Qt's own words that tell one cause from another, as Qt 6 prints them; the
-// toolkit's tests pin each, so that a Qt that rewords one fails them.
-constexpr char PluginMissingText[] = "Could not find the Qt platform plugin";
-constexpr char PluginFailedText[] = "Could not load the Qt platform plugin";
-constexpr char NoPluginLeftText[] = "This application failed to start because";
-constexpr char XDisplayUnreachableText[] = "could not connect to display";
-constexpr char WaylandDisplayUnreachableText[] = "Failed to create wl_display";
-
-struct Message {
+struct HeldMessage {
     QtMsgType type;
     QString text;
     QString formatted;
@@ -72,17 +61,15 @@ class HeldStderr {
     int saved_ = -1;
 };
 
-// What is held while the platform starts. Qt may log from threads of its own
-// meanwhile (the X connection's reader, D-Bus).
-struct Held {
-    std::recursive_mutex lock;
-    QList<Message> messages;
-    std::function<void(const TStartupFailure&)> reportFailure;
-    QtMessageHandler passOn = nullptr;
-    std::optional<HeldStderr> stderrOutput;
-};
+namespace {
 
-Held held;
+// Qt's own words that tell one cause from another, as Qt 6 prints them; the
+// toolkit's tests pin each, so that a Qt that rewords one fails them.
+constexpr char PluginMissingText[] = "Could not find the Qt platform plugin";
+constexpr char PluginFailedText[] = "Could not load the Qt platform plugin";
+constexpr char NoPluginLeftText[] = "This application failed to start because";
+constexpr char XDisplayUnreachableText[] = "could not connect to display";
+constexpr char WaylandDisplayUnreachableText[] = "Failed to create wl_display";
 
 using enum TStartupFault::TKind;
 
@@ -95,9 +82,9 @@ TStartupFault displayFault(TStartupFault::TKind kind, const char* variable, cons
 }
 
 // Qt's own reason, in its words: its first error, or else its last warning.
-std::string reason(const QList<Message>& messages)
+std::string reason(const std::vector<HeldMessage>& messages)
 {
-    for (const Message& message : messages) {
+    for (const HeldMessage& message : messages) {
         if (message.type == QtCriticalMsg || message.type == QtFatalMsg)
             return message.text.section('\n', 0, 0).toStdString();
     }
@@ -108,11 +95,11 @@ std::string reason(const QList<Message>& messages)
     return {};
 }
 
-TStartupFault failed(const QString& plugin, const QList<Message>& messages)
+TStartupFault failed(const QString& plugin, const std::vector<HeldMessage>& messages)
 {
     const auto said = [&messages](const char* text) {
         return std::any_of(messages.begin(), messages.end(),
-                           [text](const Message& m) { return m.text.startsWith(text); });
+                           [text](const HeldMessage& m) { return m.text.startsWith(text); });
     };
     if (plugin == "xcb" && said(XDisplayUnreachableText))
         return displayFault(XDisplay, "DISPLAY", "");
@@ -131,11 +118,11 @@ QString pluginNamed(const QString& text, const char* opening)
 // What went wrong with each platform plugin Qt tried, in the order tried. Qt
 // reports each one that did not start after what it said while trying it; a
 // plugin that started and gave up later says so in a fatal message.
-TStartupFailure causes(const QList<Message>& messages)
+TStartupFailure causes(const std::vector<HeldMessage>& messages)
 {
     TStartupFailure found;
-    QList<Message> attempt;
-    for (const Message& message : messages) {
+    std::vector<HeldMessage> attempt;
+    for (const HeldMessage& message : messages) {
         if (const QString missing = pluginNamed(message.text, PluginMissingText);
             !missing.isEmpty()) {
             found.push_back({PluginMissing, missing.toStdString(), false, {}});
@@ -145,16 +132,16 @@ TStartupFailure causes(const QList<Message>& messages)
             found.push_back(failed(failing, attempt));
             attempt.clear();
         } else if (message.type == QtFatalMsg && !message.text.startsWith(NoPluginLeftText)) {
-            attempt << message;
+            attempt.push_back(message);
             found.push_back(failed(QGuiApplication::platformName(), attempt));
         } else {
-            attempt << message;
+            attempt.push_back(message);
         }
     }
     return found;
 }
 
-TStartupFailure failure(const QList<Message>& messages)
+TStartupFailure failure(const std::vector<HeldMessage>& messages)
 {
     TStartupFailure found = causes(messages);
     if (found.empty())
@@ -170,60 +157,62 @@ TStartupFailure failure(const QList<Message>& messages)
     return found;
 }
 
-// With the lock held.
-void passOnHeld()
-{
-    held.stderrOutput.reset();
-    for (const Message& message : std::exchange(held.messages, {}))
-        std::fprintf(stderr, "%s\n", qPrintable(message.formatted));
-}
-
-// With the lock held. What the libraries printed is dropped: the failure
-// says it in one line.
-[[noreturn]] void report()
-{
-    held.stderrOutput->release(false);
-    held.reportFailure(failure(held.messages));
-    std::_Exit(EXIT_FAILURE);
-}
-
-void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    const std::lock_guard lock(held.lock);
-    if (type != QtFatalMsg) {
-        held.messages << Message{type, text, qFormatLogMessage(type, context, text)};
-        return;
-    }
-    if (!held.reportFailure) {
-        passOnHeld();
-        held.passOn(type, context, text);
-        return;
-    }
-    held.messages << Message{type, text, {}};
-    report();
-}
-
 } // namespace
 
-StartupMessages::StartupMessages(std::function<void(const TStartupFailure&)> onFailure)
+StartupMessages::StartupMessages() = default;
+StartupMessages::~StartupMessages() = default;
+
+void StartupMessages::Begin(std::function<void(const TStartupFailure&)> onFailure,
+                            QtMessageHandler handler)
 {
-    const std::lock_guard lock(held.lock);
-    held.reportFailure = std::move(onFailure);
-    held.stderrOutput.emplace();
-    held.passOn = qInstallMessageHandler(hold);
+    const std::lock_guard lock(lock_);
+    reportFailure_ = std::move(onFailure);
+    stderr_ = std::make_unique<HeldStderr>();
+    passOn_ = qInstallMessageHandler(handler);
 }
 
-StartupMessages::~StartupMessages()
+void StartupMessages::End()
 {
-    qInstallMessageHandler(held.passOn);
-    const std::lock_guard lock(held.lock);
-    held.reportFailure = nullptr;
+    qInstallMessageHandler(passOn_);
+    const std::lock_guard lock(lock_);
+    reportFailure_ = nullptr;
     passOnHeld();
 }
 
-void StartupMessages::GiveUp() const
+void StartupMessages::GiveUp()
 {
-    const std::lock_guard lock(held.lock);
-    if (held.reportFailure)
+    const std::lock_guard lock(lock_);
+    if (reportFailure_)
         report();
+}
+
+void StartupMessages::Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const std::lock_guard lock(lock_);
+    if (type != QtFatalMsg) {
+        messages_.push_back({type, text, qFormatLogMessage(type, context, text)});
+        return;
+    }
+    if (!reportFailure_) {
+        passOnHeld();
+        passOn_(type, context, text);
+        return;
+    }
+    messages_.push_back({type, text, {}});
+    report();
+}
+
+void StartupMessages::passOnHeld()
+{
+    stderr_.reset();
+    for (const HeldMessage& message : std::exchange(messages_, {}))
+        std::fprintf(stderr, "%s\n", qPrintable(message.formatted));
+}
+
+void StartupMessages::report()
+{
+    // What the libraries printed is dropped: the failure says it in one line.
+    stderr_->release(false);
+    reportFailure_(failure(messages_));
+    std::_Exit(EXIT_FAILURE);
 }

@@ -17,9 +17,11 @@ TEST(StartupMessages, PassesOnWhatEveryThreadSaid)
 {
     constexpr int Threads = 8;
     constexpr int MessagesEach = 500;
+    static StartupMessages startup;
     testing::internal::CaptureStderr();
     {
-        const StartupMessages startup(nullptr);
+        startup.Begin(nullptr, [](QtMsgType type, const QMessageLogContext& context,
+                                  const QString& text) { startup.Hold(type, context, text); });
         std::vector<std::thread> threads;
         for (int t = 0; t < Threads; ++t) {
             threads.emplace_back([t] {
@@ -30,6 +32,7 @@ TEST(StartupMessages, PassesOnWhatEveryThreadSaid)
         for (std::thread& thread : threads)
             thread.join();
         std::fputs("a library's own line\n", stderr);
+        startup.End();
     }
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), Threads * MessagesEach + 1);
