@@ -47,8 +47,7 @@ OnEachPress::OnEachPress(QAbstractButton* button, InputClock& clock, std::functi
     : QObject(button),
       button_(button),
       clock_(clock),
-      handler_(std::move(handler)),
-      presses_(KeyRepeatDelay())
+      handler_(std::move(handler))
 {
     // The keys are for this button, so a click gives it the focus.
     button->setFocusPolicy(Qt::StrongFocus);
@@ -57,6 +56,15 @@ OnEachPress::OnEachPress(QAbstractButton* button, InputClock& clock, std::functi
     // The physical presses stop here, so the button hears only of a click
     // without one: from a screen reader's action or a call of click().
     connect(button, &QAbstractButton::pressed, this, [this] { handler_(); });
+}
+
+// The key repeat delay is read at the button's first input, not while the
+// window is built: over `ssh -X` each reading waits for the network twice.
+PhysicalPresses& OnEachPress::presses()
+{
+    if (!presses_)
+        presses_.emplace(KeyRepeatDelay());
+    return *presses_;
 }
 
 BootTime OnEachPress::pressTime() const
@@ -74,7 +82,7 @@ void OnEachPress::runPressedAt(std::optional<DisplayStamp> stamp)
 // Drawn down while any press holds it.
 void OnEachPress::showHeld()
 {
-    button_->setDown(presses_.held());
+    button_->setDown(presses().held());
 }
 
 bool OnEachPress::eventFilter(QObject* watched, QEvent* event)
@@ -89,7 +97,7 @@ bool OnEachPress::eventFilter(QObject* watched, QEvent* event)
         event->accept();
         return true;
     case QEvent::TouchCancel:
-        presses_.touchCancelled();
+        presses().touchCancelled();
         showHeld();
         event->accept();
         return true;
@@ -107,7 +115,7 @@ bool OnEachPress::eventFilter(QObject* watched, QEvent* event)
         button_->removeEventFilter(this);
         QCoreApplication::sendEvent(button_, event);
         button_->installEventFilter(this);
-        presses_.focusLost();
+        presses().focusLost();
         showHeld();
         return true;
     default:
@@ -120,12 +128,12 @@ void OnEachPress::touchEvent(const QTouchEvent* event)
 {
     for (const QEventPoint& point : event->points()) {
         if (point.state() == QEventPoint::Released) {
-            presses_.touchUp(point.id());
+            presses().touchUp(point.id());
             showHeld();
         } else if (point.state() == QEventPoint::Pressed &&
                    button_->rect().contains(
                        button_->mapFromGlobal(point.globalPosition()).toPoint()) &&
-                   presses_.touchDown(point.id())) {
+                   presses().touchDown(point.id())) {
             showHeld();
             runPressedAt(stampOf(event));
         }
@@ -141,17 +149,17 @@ bool OnEachPress::mouseEvent(const QMouseEvent* event)
     if (fromTouch(event))
         return true;
     if (event->type() == QEvent::MouseButtonRelease) {
-        presses_.mouseUp();
+        presses().mouseUp();
         showHeld();
         return true;
     }
     // Qt hands widgets the second press of a double click as a double-click
     // event alone; where the press came too, the button is down with it already.
-    if (event->type() == QEvent::MouseButtonDblClick && presses_.mouseIsDown())
+    if (event->type() == QEvent::MouseButtonDblClick && presses().mouseIsDown())
         return true;
     if (!button_->rect().contains(event->position().toPoint()))
         return false;
-    presses_.mouseDown();
+    presses().mouseDown();
     showHeld();
     runPressedAt(stampOf(event));
     return true;
@@ -162,14 +170,14 @@ bool OnEachPress::mouseEvent(const QMouseEvent* event)
 bool OnEachPress::keyEvent(const QKeyEvent* event)
 {
     const PhysicalPresses::Key key = keyOf(event);
-    if (!pressesButtons(event) && !presses_.keyIsDown(key.id))
+    if (!pressesButtons(event) && !presses().keyIsDown(key.id))
         return false;
     if (event->type() == QEvent::KeyRelease) {
-        presses_.keyUp(key);
+        presses().keyUp(key);
         showHeld();
         return true;
     }
-    const bool pressed = presses_.keyDown(key);
+    const bool pressed = presses().keyDown(key);
     showHeld();
     if (pressed && pressesButtons(event))
         runPressedAt(key.stamp);
