@@ -5,12 +5,12 @@
 #include "toolkit/push_button.h"
 #include "toolkit/text.h"
 
-#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResource>
 #include <QWidget>
 
 #include <algorithm>
@@ -51,21 +51,19 @@ const char* typeName(TControlKind kind)
 }
 
 // An icon as images of it at the sizes that window managers draw,
-// NAME-SIZE.rgba: square, raw 8-bit RGBA pixels. Raw and named outright,
-// because image readers and folder listings wake parts of Qt that cost more
-// memory at start than the icon.
+// NAME-SIZE.rgba: square, raw 8-bit RGBA pixels, stored uncompressed, so that
+// the images are the resource's own bytes. Raw and named outright, because
+// image readers and folder listings wake parts of Qt that cost more memory at
+// start than the icon.
 QIcon iconFromImages(const QString& name)
 {
     QIcon icon;
     for (const int side : {16, 24, 32, 48, 64, 128}) {
-        QFile pixels(QStringLiteral("%1-%2.rgba").arg(name).arg(side));
-        if (!pixels.open(QIODevice::ReadOnly))
+        const QResource pixels(QStringLiteral("%1-%2.rgba").arg(name).arg(side));
+        if (pixels.size() != side * side * 4 ||
+            pixels.compressionAlgorithm() != QResource::NoCompression)
             continue;
-        const QByteArray rgba = pixels.readAll();
-        if (rgba.size() != side * side * 4)
-            continue;
-        const QImage image(reinterpret_cast<const uchar*>(rgba.constData()), side, side, side * 4,
-                           QImage::Format_RGBA8888);
+        const QImage image(pixels.data(), side, side, side * 4, QImage::Format_RGBA8888);
         icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
