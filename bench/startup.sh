@@ -43,12 +43,16 @@ done
 
 column() { cut -d' ' -f"$2" "$work/$1" | median; }
 echo "runs each: $runs, medians"
+# The targets hold against the window with one caption, which pays for the
+# fonts too; the empty window shows what the fonts cost.
 for baseline in bare caption; do
     awk -v name="$baseline" -v pm="$(column program 1)" -v bm="$(column "$baseline" 1)" \
         -v pk="$(column program 2)" -v bk="$(column "$baseline" 2)" 'BEGIN {
-        label = name == "bare" ? "an empty window" : "a window with one caption"
-        printf "against %s:\n", label
-        printf "  first frame  program %.1f ms, baseline %.1f ms, ratio %.3f (target <= 1.1)\n", pm, bm, pm / bm
-        printf "  peak memory  program %.1f MB, baseline %.1f MB, difference %.2f MB (target <= 5)\n", pk / 1024, bk / 1024, (pk - bk) / 1024
+        caption = name == "caption"
+        printf "against %s:\n", caption ? "a window with one caption" : "an empty window"
+        printf "  first frame  program %.1f ms, baseline %.1f ms, ratio %.3f%s\n", pm, bm, pm / bm,
+            caption ? " (target <= 1.00)" : ""
+        printf "  peak memory  program %.1f MB, baseline %.1f MB, difference %.2f MB%s\n", pk / 1024,
+            bk / 1024, (pk - bk) / 1024, caption ? " (target <= 2)" : ""
     }'
 done
