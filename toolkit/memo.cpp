@@ -5,14 +5,42 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <utility>
 
+namespace {
+
+// A stretch of the document as QTextDocument::toPlainText() has it.
+QString plainText(QString text)
+{
+    for (QChar& character : text) {
+        switch (character.unicode()) {
+        case 0xfdd0: // where a frame begins
+        case 0xfdd1: // where a frame ends
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            character = u'\n';
+            break;
+        case QChar::Nbsp:
+            character = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 // The memo keeps its own copy of the text, the program's lines marked in it.
-// After each change of the document it compares the document's text with that
-// copy and puts the program's lines right (ProgramLines says how). It does so
-// after the event that made the change, not while Qt is still changing the
+// After each change of the document it compares the lines the change touched
+// with that copy; where those may hold one of the program's lines, the whole
+// text, and puts the program's lines right (ProgramLines says how). It does
+// so after the event that made the change, not while Qt is still changing the
 // document.
 
 Memo::Memo(const QString& text, QWidget* parent)
@@ -85,10 +113,19 @@ void Memo::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void Memo::noteChange()
+void Memo::noteChange(int position, int /*removed*/, int added)
 {
-    if (writing_ || std::exchange(changed_, true))
+    if (writing_)
         return;
+    // Qt may count more than it changed, even the end of the document.
+    const qsizetype keptAtEnd = std::max(0, document()->characterCount() - 1 - position - added);
+    if (std::exchange(changed_, true)) {
+        changedFrom_ = std::min<qsizetype>(changedFrom_, position);
+        keptAtEnd_ = std::min(keptAtEnd_, keptAtEnd);
+        return;
+    }
+    changedFrom_ = position;
+    keptAtEnd_ = keptAtEnd;
     // A change made outside the memo's own events, as by its context menu or
     // a screen reader, is settled once the event loop runs again.
     QMetaObject::invokeMethod(
@@ -102,12 +139,27 @@ void Memo::noteChange()
 
 void Memo::settle()
 {
-    if (!std::exchange(changed_, false))
+    if (!std::exchange(changed_, false) || settledInChangedLines())
         return;
     const QString edited = toPlainText();
     const qsizetype cursor = lines_.userEdit(edited, textCursor().position());
     if (lines_.text() != edited)
         repair(cursor);
+}
+
+// Most edits change the user's text only: the lines they changed tell, and
+// the rest of the text need not be read.
+bool Memo::settledInChangedLines()
+{
+    const QTextDocument* text = document();
+    const qsizetype length = text->characterCount() - 1;
+    const QTextBlock first = text->findBlock(static_cast<int>(changedFrom_));
+    const QTextBlock last = text->findBlock(static_cast<int>(length - keptAtEnd_));
+    const qsizetype end = last.position() + last.length() - 1;
+    QTextCursor changed(first);
+    changed.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
+    return lines_.replaceUserLines(first.position(), lines_.text().size() - (length - end),
+                                   plainText(changed.selectedText()));
 }
 
 // Qt keeps a typed character as an undo step of its own, which a later change

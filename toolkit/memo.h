@@ -29,12 +29,17 @@ class Memo : public QPlainTextEdit {
   private:
     template <class Handle>
     bool settledAround(Handle handle);
-    void noteChange();
+    void noteChange(int position, int removed, int added);
     void settle();
+    bool settledInChangedLines();
     void repair(qsizetype cursor);
 
     ProgramLines lines_;
     bool changed_ = false;
+    // What changed since the memo last settled lies after the first
+    // `changedFrom_` characters and before the last `keptAtEnd_`.
+    qsizetype changedFrom_ = 0;
+    qsizetype keptAtEnd_ = 0;
     bool writing_ = false;
     int eventDepth_ = 0;
 };

@@ -18,6 +18,19 @@ QString without(QStringView text, qsizetype from, qsizetype to, qsizetype cutFro
     return kept;
 }
 
+// Whether a line of `lines`, a text of whole lines, reads `line`.
+bool hasLine(QStringView lines, QStringView line)
+{
+    for (qsizetype start = 0;;) {
+        const qsizetype end = lines.indexOf(u'\n', start);
+        if (lines.sliced(start, (end < 0 ? lines.size() : end) - start) == line)
+            return true;
+        if (end < 0)
+            return false;
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 bool ProgramLines::append(const QString& line)
@@ -25,6 +38,7 @@ bool ProgramLines::append(const QString& line)
     const bool newLine = !text_.isEmpty() && !text_.endsWith('\n');
     if (newLine)
         text_ += '\n';
+    firstMatches_ = firstMatches_ && firstMatchAtEnd(line);
     lines_.push_back({text_.size(), line.size()});
     text_ += line;
     return newLine;
@@ -34,6 +48,44 @@ void ProgramLines::clear()
 {
     text_.clear();
     lines_.clear();
+    firstMatches_ = true;
+}
+
+bool ProgramLines::replaceUserLines(qsizetype from, qsizetype to, const QString& lines)
+{
+    if (!firstMatches_ || !wholeLines(from, to))
+        return false;
+    const auto next = std::partition_point(lines_.begin(), lines_.end(),
+                                           [from](const Span& line) { return line.start < from; });
+    // A new line that reads as the next program line would be taken for it.
+    if (next != lines_.end() && (next->start <= to || hasLine(lines, textOf(*next))))
+        return false;
+    text_.replace(from, to - from, lines);
+    for (auto line = next; line != lines_.end(); ++line)
+        line->start += lines.size() - (to - from);
+    return true;
+}
+
+// Whether findLines() would find a program line `line` written at the end
+// where it is written: on a line after the last program line, and no user's
+// line between them reads the same.
+bool ProgramLines::firstMatchAtEnd(const QString& line) const
+{
+    const qsizetype userFrom = lines_.empty() ? 0 : lines_.back().end() + 1;
+    const qsizetype at = text_.size();
+    if (at <= userFrom)
+        return at == userFrom;
+    return !hasLine(QStringView(text_).sliced(userFrom, at - 1 - userFrom), line);
+}
+
+bool ProgramLines::wholeLines(qsizetype from, qsizetype to) const
+{
+    return (from == 0 || text_[from - 1] == '\n') && (to == text_.size() || text_[to] == '\n');
+}
+
+QStringView ProgramLines::textOf(const Span& line) const
+{
+    return QStringView(text_).sliced(line.start, line.length);
 }
 
 // Where every program line still stands whole on a line of its own, in order.
@@ -47,8 +99,7 @@ std::optional<std::vector<ProgramLines::Span>> ProgramLines::findLines(const QSt
         if (end < 0)
             end = text.size();
         const Span& line = lines_[found.size()];
-        if (QStringView(text).sliced(start, end - start) ==
-            QStringView(text_).sliced(line.start, line.length))
+        if (QStringView(text).sliced(start, end - start) == textOf(line))
             found.push_back({start, end - start});
         start = end + 1;
     }
@@ -64,6 +115,7 @@ qsizetype ProgramLines::userEdit(const QString& edited, qsizetype cursor)
     if (auto found = findLines(edited)) {
         text_ = edited;
         lines_ = std::move(*found);
+        firstMatches_ = true;
         return cursor;
     }
 
@@ -107,11 +159,12 @@ qsizetype ProgramLines::userEdit(const QString& edited, qsizetype cursor)
             repaired += '\n';
         if (beforeLine) {
             lines.push_back({repaired.size(), lines_[i].length});
-            repaired += QStringView(text_).sliced(lines_[i].start, lines_[i].length);
+            repaired += textOf(lines_[i]);
             userStart = lines_[i].end();
         }
     }
     text_ = std::move(repaired);
     lines_ = std::move(lines);
+    firstMatches_ = findLines(text_) == lines_;
     return afterTyped;
 }

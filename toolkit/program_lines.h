@@ -30,15 +30,30 @@ class ProgramLines {
     // after what the edit typed.
     qsizetype userEdit(const QString& edited, qsizetype cursor);
 
+    // The same as userEdit() for an edit that replaced the whole lines
+    // text()[from, to) by `lines`, in time that grows with those lines, not
+    // with the text; but only where the edit cannot move a program line: it
+    // leaves the text as it is and returns false where it might.
+    bool replaceUserLines(qsizetype from, qsizetype to, const QString& lines);
+
+    bool operator==(const ProgramLines&) const = default;
+
   private:
     struct Span {
         qsizetype start;
         qsizetype length;
         qsizetype end() const { return start + length; }
+        bool operator==(const Span&) const = default;
     };
 
     std::optional<std::vector<Span>> findLines(const QString& text) const;
+    bool firstMatchAtEnd(const QString& line) const;
+    bool wholeLines(qsizetype from, qsizetype to) const;
+    QStringView textOf(const Span& line) const;
 
     QString text_;
     std::vector<Span> lines_;
+    // Whether each program line stands on the first line after the one
+    // before that reads the same, where findLines() looks for it.
+    bool firstMatches_ = true;
 };

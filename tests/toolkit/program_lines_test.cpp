@@ -92,6 +92,98 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"TheUserTextMayBeAnything", {}, "", "x\n\ny", 4, "x\n\ny", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The user's lines `from` to `to` of `text` (counted from 0, `to` included)
+// replaced by `lines`: where they start and end in the text, and the text.
+struct LinesEdit {
+    qsizetype from;
+    qsizetype to;
+    QString edited;
+};
+
+LinesEdit replacingLines(const QString& text, qsizetype from, qsizetype to, const QString& lines)
+{
+    const QStringList all = text.split('\n');
+    const QStringList kept = all.mid(0, from) + QStringList{lines} + all.mid(to + 1);
+    const qsizetype start = all.mid(0, from).join('\n').size() + (from > 0 ? 1 : 0);
+    const qsizetype end = all.mid(0, to + 1).join('\n').size();
+    return {start, end, kept.join('\n')};
+}
+
+// The program wrote `lines`; the user made the text `before` of them; then
+// replaced the lines `from` to `to` by `typed`, which takes time that grows
+// with the text only where `wholeText`.
+struct LinesCase {
+    const char* name;
+    QStringList lines;
+    const char* before;
+    qsizetype from;
+    qsizetype to;
+    const char* typed;
+    bool wholeText;
+};
+
+void PrintTo(const LinesCase& linesCase, std::ostream* out)
+{
+    *out << linesCase.name;
+}
+
+class ReplaceUserLines : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(ReplaceUserLines, TakesTheLinesAsTheWholeTextWouldOrLeavesThem)
+{
+    const LinesCase& edit = GetParam();
+    ProgramLines text;
+    for (const QString& line : edit.lines)
+        text.append(line);
+    text.userEdit(edit.before, 0);
+    ASSERT_EQ(text.text(), edit.before);
+    const LinesEdit lines = replacingLines(edit.before, edit.from, edit.to, edit.typed);
+    ProgramLines wholeText = text;
+    wholeText.userEdit(lines.edited, lines.from + QString(edit.typed).size());
+
+    EXPECT_EQ(text.replaceUserLines(lines.from, lines.to, edit.typed), !edit.wholeText);
+    if (edit.wholeText)
+        EXPECT_EQ(text.text(), edit.before);
+    else
+        EXPECT_EQ(text, wholeText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramLines, ReplaceUserLines,
+    ::testing::Values(
+        LinesCase{"TypedAfterTheLastLine", twoGaps, "Abstand: 1.00 s\nAbstand: 2.00 s\nnot", 2, 2,
+                  "note", false},
+        LinesCase{"TypedBetweenTwoLines", twoGaps, "Abstand: 1.00 s\n\nAbstand: 2.00 s", 1, 1,
+                  "a\nb", false},
+        LinesCase{"TypedBeforeTheFirstLine", twoGaps, "\nAbstand: 1.00 s\nAbstand: 2.00 s", 0, 0,
+                  "x", false},
+        LinesCase{"LinesRemovedBetweenTwoLines", twoGaps,
+                  "Abstand: 1.00 s\na\nb\nAbstand: 2.00 s", 1, 2, "", false},
+        LinesCase{"TypedIntoAProgramLine", twoGaps, "Abstand: 1.00 s\nAbstand: 2.00 s", 1, 1,
+                  "Abstand: 2.00 sx", true},
+        LinesCase{"ReplacedAcrossAProgramLine", twoGaps, "a\nAbstand: 1.00 s\nb\nAbstand: 2.00 s",
+                  0, 2, "x", true},
+        LinesCase{"TypedAsTheNextProgramLine", twoGaps, "Abstand: 1.00 s\n\nAbstand: 2.00 s", 1, 1,
+                  "Abstand: 2.00 s", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The program wrote its line after a user's line that reads the same; any
+// edit taken from the whole text takes the user's line for the program's.
+TEST(ProgramLines, ReplaceUserLinesLeavesALineWrittenAfterItsLikeness)
+{
+    ProgramLines text;
+    text.append("Abstand: 1.00 s");
+    text.userEdit("note\nAbstand: 1.00 s\nAbstand: 2.00 s\n", 37);
+    text.append("Abstand: 2.00 s");
+    const QString before = text.text();
+    ProgramLines wholeText = text;
+    wholeText.userEdit("x" + before.mid(4), 1);
+
+    EXPECT_FALSE(text.replaceUserLines(0, 4, "x"));
+    EXPECT_EQ(text.text(), before);
+    EXPECT_TRUE(wholeText.replaceUserLines(0, 1, "note"));
+}
+
 struct AppendCase {
     const char* before;
     bool newLine;
@@ -170,6 +262,52 @@ RC_GTEST_PROP(ProgramLines, AnyEditKeepsTheLinesAndLosesNoUserText, ())
         if (holdsInOrder(edited, written))
             RC_ASSERT(after == edited);
     }
+}
+
+// A user's edit of whole lines, taken without the whole text where that is
+// sure to change nothing, leaves the same text and program lines as the
+// whole text would, whatever came before.
+RC_GTEST_PROP(ProgramLines, AnEditOfUserLinesEndsAsTheWholeTextWould, ())
+{
+    ProgramLines lines;
+    ProgramLines wholeText;
+    bool anyTaken = false;
+    const int steps = *rc::gen::inRange(1, 30);
+    for (int step = 0; step < steps; ++step) {
+        const int action = *rc::gen::inRange(0, 4);
+        if (action == 0) {
+            const QString line = fromLetters(*rc::gen::container<std::string>(
+                *rc::gen::inRange(0, 3), rc::gen::element('a', 'b')));
+            lines.append(line);
+            wholeText.append(line);
+            continue;
+        }
+        const QString before = wholeText.text();
+        const QString typed = fromLetters(*rc::gen::container<std::string>(
+            *rc::gen::inRange(0, 4), rc::gen::element('a', 'b', '\n')));
+        if (action == 1) {
+            // Any edit, which may put a user's line before a program line that reads the same.
+            const auto from = *rc::gen::inRange<qsizetype>(0, before.size() + 1);
+            const auto to = *rc::gen::inRange<qsizetype>(from, before.size() + 1);
+            const QString edited = before.left(from) + typed + before.mid(to);
+            lines.userEdit(edited, from + typed.size());
+            wholeText.userEdit(edited, from + typed.size());
+        } else {
+            const auto lineCount = before.count('\n') + 1;
+            const auto first = *rc::gen::inRange<qsizetype>(0, lineCount);
+            const auto last = *rc::gen::inRange<qsizetype>(first, lineCount);
+            const LinesEdit edit = replacingLines(before, first, last, typed);
+            const bool taken = lines.replaceUserLines(edit.from, edit.to, typed);
+            anyTaken = anyTaken || taken;
+            if (!taken) {
+                RC_ASSERT(lines.text() == before);
+                lines.userEdit(edit.edited, edit.from + typed.size());
+            }
+            wholeText.userEdit(edit.edited, edit.from + typed.size());
+        }
+        RC_ASSERT(lines == wholeText);
+    }
+    RC_CLASSIFY(anyTaken, "an edit taken without the whole text");
 }
 
 } // namespace
