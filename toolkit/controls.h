@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-class InputClock;
 class Memo;
 class OnEachPress;
 class PushButton;

@@ -86,9 +86,9 @@ struct TWindowDesign {
     TColor color;
     TFont font;
     // The window's icon: images of it at the sizes that window managers draw,
-    // NAME-16.rgba to NAME-128.rgba, square, as raw 8-bit RGBA pixels, e.g.
-    // resources compiled into the program (":/icon/name"); the platform's
-    // default icon when empty.
+    // NAME-16.rgba to NAME-128.rgba, square, as raw 8-bit RGBA pixels in
+    // resources compiled into the program uncompressed (":/icon/name"); the
+    // platform's default icon when empty.
     std::string_view icon = {};
 };
 
