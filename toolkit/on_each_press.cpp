@@ -63,7 +63,7 @@ OnEachPress::OnEachPress(QAbstractButton* button, InputClock& clock, std::functi
 PhysicalPresses& OnEachPress::presses()
 {
     if (!presses_)
-        presses_.emplace(KeyRepeatDelay());
+        presses_.emplace(KeyRepeatDelay);
     return *presses_;
 }
 

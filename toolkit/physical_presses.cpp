@@ -1,9 +1,18 @@
 #include "toolkit/physical_presses.h"
 
-PhysicalPresses::PhysicalPresses(std::optional<std::chrono::milliseconds> keyRepeatDelay)
-    : keyRepeatDelay_(keyRepeatDelay.value_or(DefaultKeyRepeatDelay)),
-      repeatsMarkedFaithfully_(!keyRepeatDelay)
+#include <utility>
+
+PhysicalPresses::PhysicalPresses(KeyRepeatDelayReader reader)
+    : keyRepeatDelayReader_(std::move(reader))
 {
+    readKeyRepeatDelay();
+}
+
+void PhysicalPresses::readKeyRepeatDelay()
+{
+    const std::optional<std::chrono::milliseconds> delay = keyRepeatDelayReader_();
+    keyRepeatDelay_ = delay.value_or(DefaultKeyRepeatDelay);
+    repeatsMarkedFaithfully_ = !delay;
 }
 
 // A held key repeats in one of three ways, depending on the display server:
@@ -20,13 +29,16 @@ bool PhysicalPresses::keyDown(const Key& key)
     return !repeated;
 }
 
-bool PhysicalPresses::stillHeld(const Key& key) const
+bool PhysicalPresses::stillHeld(const Key& key)
 {
     const std::optional<DisplayStamp> last = keysDown_.at(key.id);
     // Without stamps there is no telling how long ago it went down.
     if (!key.stamp || !last || (key.markedRepeat && repeatsMarkedFaithfully_))
         return true;
-    return *key.stamp - *last <= keyRepeatDelay_ + RepeatLateness;
+    const std::chrono::milliseconds sinceLast = *key.stamp - *last;
+    if (sinceLast > RepeatLateness)
+        readKeyRepeatDelay();
+    return sinceLast <= keyRepeatDelay_ + RepeatLateness;
 }
 
 bool PhysicalPresses::releasedAndPressedAtOnce(const Key& key) const

@@ -3,6 +3,7 @@
 #include "toolkit/display_stamp.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,7 +20,11 @@ class PhysicalPresses {
     // itself (Wayland) and marks each repeat, and only repeats, as such; a
     // key's unmarked presses then repeat within `DefaultKeyRepeatDelay`, the
     // X server's default.
-    explicit PhysicalPresses(std::optional<std::chrono::milliseconds> keyRepeatDelay);
+    using KeyRepeatDelayReader = std::function<std::optional<std::chrono::milliseconds>()>;
+    // Reads the delay now, and again at each down of a held key that comes
+    // more than `RepeatLateness` after the one before, as the first repeat
+    // does: the user may have changed the delay meanwhile.
+    explicit PhysicalPresses(KeyRepeatDelayReader reader);
     static constexpr std::chrono::milliseconds RepeatLateness{100};
     static constexpr std::chrono::milliseconds DefaultKeyRepeatDelay{660};
 
@@ -57,11 +62,13 @@ class PhysicalPresses {
     bool held() const;
 
   private:
-    bool stillHeld(const Key& key) const;
+    void readKeyRepeatDelay();
+    bool stillHeld(const Key& key);
     bool releasedAndPressedAtOnce(const Key& key) const;
 
-    std::chrono::milliseconds keyRepeatDelay_;
-    bool repeatsMarkedFaithfully_;
+    KeyRepeatDelayReader keyRepeatDelayReader_;
+    std::chrono::milliseconds keyRepeatDelay_{};
+    bool repeatsMarkedFaithfully_ = false;
     // Each key down with the stamp of its latest press or repeat.
     std::map<int, std::optional<DisplayStamp>> keysDown_;
     // Each key's latest release, while it is up.

@@ -40,7 +40,7 @@ class KeyPresses : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyPresses, NewPressesAndRepeats)
 {
-    PhysicalPresses presses(GetParam().serverDelay);
+    PhysicalPresses presses([delay = GetParam().serverDelay] { return delay; });
     int index = 0;
     for (const Step& step : GetParam().steps) {
         SCOPED_TRACE(testing::Message() << "step " << index++);
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Drawn down while any press holds it; each touch point presses once.
 TEST(PhysicalPresses, MouseAndTouchPoints)
 {
-    PhysicalPresses presses(RepeatDelay);
+    PhysicalPresses presses([] { return std::optional(RepeatDelay); });
     EXPECT_FALSE(presses.held());
     presses.mouseDown();
     EXPECT_TRUE(presses.mouseIsDown());
@@ -174,6 +174,33 @@ TEST(PhysicalPresses, MouseAndTouchPoints)
     EXPECT_TRUE(presses.held());
     presses.keyUp({Space, DisplayStamp(1100)});
     EXPECT_FALSE(presses.held());
+}
+
+// The user changes the repeat delay while the program runs: a held key's
+// first repeat comes after the new one, longer or shorter than the delay
+// read before.
+TEST(PhysicalPresses, FollowsAChangedRepeatDelay)
+{
+    std::chrono::milliseconds serverDelay = RepeatDelay;
+    int reads = 0;
+    PhysicalPresses presses([&] {
+        ++reads;
+        return std::optional(serverDelay);
+    });
+    EXPECT_TRUE(presses.keyDown({Space, DisplayStamp(1000)}));
+    presses.keyUp({Space, DisplayStamp(1100)});
+
+    serverDelay = 1500ms;
+    EXPECT_TRUE(presses.keyDown({Space, DisplayStamp(2000)}));
+    EXPECT_FALSE(presses.keyDown({Space, DisplayStamp(3500), Marked})) << "the first repeat";
+    EXPECT_FALSE(presses.keyDown({Space, DisplayStamp(3540), Marked}));
+    EXPECT_FALSE(presses.keyDown({Space, DisplayStamp(3580), Marked}));
+    EXPECT_EQ(reads, 2) << "read at the start and at the first repeat, not at each repeat";
+
+    // Shorter now, and the release went to a grab: a press 400 ms after the
+    // last repeat is a press.
+    serverDelay = 200ms;
+    EXPECT_TRUE(presses.keyDown({Space, DisplayStamp(3980)}));
 }
 
 } // namespace
