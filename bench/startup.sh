@@ -42,6 +42,12 @@ for ((i = 0; i < runs; i++)); do
 done
 
 column() { cut -d' ' -f"$2" "$work/$1" | median; }
+# The first, second and third quartile of the numbers on standard input.
+quartiles() {
+    sort -n | awk '{ v[NR] = $1 }
+        function at(p,  i, f) { i = p * (NR - 1) + 1; f = int(i); return v[f] + (i - f) * (v[f + 1] - v[f]) }
+        END { printf "%.3f %.3f %.3f\n", at(0.25), at(0.5), at(0.75) }'
+}
 echo "runs each: $runs, medians"
 # The targets hold against the window with one caption, which pays for the
 # fonts too; the empty window shows what the fonts cost.
@@ -56,3 +62,9 @@ for baseline in bare caption; do
             bk / 1024, (pk - bk) / 1024, caption ? " (target <= 2)" : ""
     }'
 done
+# A start takes 10 % more or less from one run to the next on a shared
+# machine; the runs of one round come one after another, so the ratio within
+# each round shows how far the median can be trusted.
+read -r low middle high < <(paste -d' ' "$work/program" "$work/caption" | awk '{ print $1 / $3 }' |
+    quartiles)
+echo "  first frame ratio of each round: quartiles $low, $middle, $high"
