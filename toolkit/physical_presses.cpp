@@ -18,12 +18,13 @@ void PhysicalPresses::readKeyRepeatDelay()
 // A held key repeats in one of three ways, depending on the display server:
 // presses marked as repeats, presses without releases between them, or
 // release and press pairs with the same stamp, which Qt marks as repeats only
-// when both have arrived by the time it looks.
+// when both have arrived by the time it looks. No hand releases and presses a
+// key within one millisecond, so a pair is a repeat however late the server's
+// timer made it.
 bool PhysicalPresses::keyDown(const Key& key)
 {
-    const bool repeated = keysDown_.contains(key.id)
-                              ? stillHeld(key)
-                              : key.markedRepeat || releasedAndPressedAtOnce(key);
+    const bool repeated = releasedAndPressedAtOnce(key) ||
+                          (keysDown_.contains(key.id) ? stillHeld(key) : key.markedRepeat);
     keysDown_[key.id] = key.stamp;
     keysReleased_.erase(key.id);
     return !repeated;
@@ -49,11 +50,10 @@ bool PhysicalPresses::releasedAndPressedAtOnce(const Key& key) const
 
 void PhysicalPresses::keyUp(const Key& key)
 {
-    // Its press follows, marked as well.
-    if (key.markedRepeat)
-        return;
-    keysDown_.erase(key.id);
     keysReleased_[key.id] = key.stamp;
+    // Its press follows, marked as well, and the key stays down.
+    if (!key.markedRepeat)
+        keysDown_.erase(key.id);
 }
 
 bool PhysicalPresses::keyIsDown(int id) const

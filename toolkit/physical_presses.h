@@ -71,7 +71,7 @@ class PhysicalPresses {
     bool repeatsMarkedFaithfully_ = false;
     // Each key down with the stamp of its latest press or repeat.
     std::map<int, std::optional<DisplayStamp>> keysDown_;
-    // Each key's latest release, while it is up.
+    // Each key's latest release, until its next down.
     std::map<int, std::optional<DisplayStamp>> keysReleased_;
     bool mouseDown_ = false;
     std::set<int> touchPoints_;

@@ -109,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                              {Down, Space, 1540, Marked},
                              {Up, Space, 1600},
                              {Down, Space, 1650, false, New}}},
+                    // The server's repeat timer fired late, the machine being busy: a
+                    // release and press with one stamp are a repeat however late.
+                    KeyCase{"RepeatOfABusyServer",
+                            {{Down, Space, 1000, false, New},
+                             {Up, Space, 1900, Marked},
+                             {Down, Space, 1900, Marked},
+                             {Up, Space, 1940},
+                             {Down, Space, 1940},
+                             {Up, Space, 2000},
+                             {Down, Space, 2100, false, New}}},
                     // Qt on X marks release and press pairs with one stamp as repeats,
                     // and the next press of the key too when its release never came.
                     KeyCase{"MarkedPressAfterAReleaseTakenByAGrab",
