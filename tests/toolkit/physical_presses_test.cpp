@@ -1,6 +1,7 @@
 #include "toolkit/physical_presses.h"
 
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 
 #include <cstdint>
 #include <optional>
@@ -211,6 +212,46 @@ TEST(PhysicalPresses, FollowsAChangedRepeatDelay)
     // last repeat is a press.
     serverDelay = 200ms;
     EXPECT_TRUE(presses.keyDown({Space, DisplayStamp(3980)}));
+}
+
+// Holds of keys on an X server, one after another: each hold is one press,
+// however late the server's timer fires its repeats, whether Qt marks each
+// repeat's release and press or misses them, whatever repeat delay the user
+// sets between holds, and across the wrap of the stamps.
+RC_GTEST_PROP(PhysicalPresses, EachHoldOnXIsOnePress, ())
+{
+    const auto aDelay = [] {
+        return std::chrono::milliseconds(*rc::gen::element(200, 500, 660, 1000));
+    };
+    std::chrono::milliseconds serverDelay = aDelay();
+    PhysicalPresses presses([&serverDelay] { return std::optional(serverDelay); });
+    const std::uint32_t base = *rc::gen::element(std::uint32_t{0}, BeforeTheWrap);
+    const auto stamp = [base](std::int64_t ms) {
+        return DisplayStamp(base + static_cast<std::uint32_t>(ms));
+    };
+    std::int64_t now = 0;
+    const int holds = *rc::gen::inRange(1, 12);
+    for (int hold = 0; hold < holds; ++hold) {
+        if (*rc::gen::inRange(0, 3) == 0)
+            serverDelay = aDelay();
+        const int key = *rc::gen::element(Space, Return);
+        now += *rc::gen::inRange(1, 3000);
+        RC_ASSERT(presses.keyDown({key, stamp(now)}));
+        const std::int64_t releasedAt = now + *rc::gen::inRange(0, 4000);
+        const std::int64_t intervalMs = *rc::gen::inRange(25, 121);
+        for (std::int64_t repeatAt = now + serverDelay.count();; repeatAt += intervalMs) {
+            repeatAt += *rc::gen::weightedOneOf<std::int64_t>(
+                {{4, rc::gen::inRange<std::int64_t>(0, 20)},
+                 {1, rc::gen::inRange<std::int64_t>(0, 1000)}});
+            if (repeatAt >= releasedAt)
+                break;
+            const bool marked = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
+            presses.keyUp({key, stamp(repeatAt), marked});
+            RC_ASSERT(!presses.keyDown({key, stamp(repeatAt), marked}));
+        }
+        presses.keyUp({key, stamp(releasedAt)});
+        now = releasedAt;
+    }
 }
 
 } // namespace
