@@ -21,9 +21,10 @@ class PhysicalPresses {
     // key's unmarked presses then repeat within `DefaultKeyRepeatDelay`, the
     // X server's default.
     using KeyRepeatDelayReader = std::function<std::optional<std::chrono::milliseconds>()>;
-    // Reads the delay now, and again at each down of a held key that comes
-    // more than `RepeatLateness` after the one before, as the first repeat
-    // does: the user may have changed the delay meanwhile.
+    // Reads the delay now, and again whenever a key still down goes down
+    // more than `RepeatLateness` after its last down, as a first repeat
+    // without a release or a press after a lost release does: the user may
+    // have changed the delay meanwhile.
     explicit PhysicalPresses(KeyRepeatDelayReader reader);
     static constexpr std::chrono::milliseconds RepeatLateness{100};
     static constexpr std::chrono::milliseconds DefaultKeyRepeatDelay{660};
