@@ -1,7 +1,7 @@
 #!/bin/bash
 # Start-up of the program against a bare Qt window of the same size, on a
-# private Xvfb: median time from exec to the first frame, and median peak
-# memory at that moment.
+# private Xvfb: median time from exec to the first frame, median peak memory
+# at that moment, and median time from exec to the window's map.
 #
 #   bench/startup.sh [BUILD_DIR] [RUNS]      (defaults: build/release, 15)
 set -euo pipefail
@@ -37,8 +37,10 @@ run() {
 
 # One unmeasured start each, so that all find their libraries in the page cache.
 for command in "${commands[@]}"; do run "$command" >/dev/null; done
+# Each round starts the three in an order of its own: a start right after a
+# given other one may find the machine in a state that favours it.
 for ((i = 0; i < runs; i++)); do
-    for command in "${commands[@]}"; do run "$command" >>"$work/$command"; done
+    for command in $(shuf -e "${commands[@]}"); do run "$command" >>"$work/$command"; done
 done
 
 column() { cut -d' ' -f"$2" "$work/$1" | median; }
@@ -53,18 +55,22 @@ echo "runs each: $runs, medians"
 # fonts too; the empty window shows what the fonts cost.
 for baseline in bare caption; do
     awk -v name="$baseline" -v pm="$(column program 1)" -v bm="$(column "$baseline" 1)" \
-        -v pk="$(column program 2)" -v bk="$(column "$baseline" 2)" 'BEGIN {
+        -v pk="$(column program 2)" -v bk="$(column "$baseline" 2)" \
+        -v pp="$(column program 3)" -v bp="$(column "$baseline" 3)" 'BEGIN {
         caption = name == "caption"
         printf "against %s:\n", caption ? "a window with one caption" : "an empty window"
         printf "  first frame  program %.1f ms, baseline %.1f ms, ratio %.3f%s\n", pm, bm, pm / bm,
             caption ? " (target <= 1.00)" : ""
         printf "  peak memory  program %.1f MB, baseline %.1f MB, difference %.2f MB%s\n", pk / 1024,
             bk / 1024, (pk - bk) / 1024, caption ? " (target <= 2)" : ""
+        printf "  map          program %.1f ms, baseline %.1f ms, ratio %.3f\n", pp, bp, pp / bp
     }'
 done
 # A start takes 10 % more or less from one run to the next on a shared
 # machine; the runs of one round come one after another, so the ratio within
 # each round shows how far the median can be trusted.
-read -r low middle high < <(paste -d' ' "$work/program" "$work/caption" | awk '{ print $1 / $3 }' |
-    quartiles)
+ratios() { paste -d' ' "$work/program" "$work/caption" | awk -v f="$1" '{ print $f / $(f + 3) }' | quartiles; }
+read -r low middle high < <(ratios 1)
 echo "  first frame ratio of each round: quartiles $low, $middle, $high"
+read -r low middle high < <(ratios 3)
+echo "  map ratio of each round: quartiles $low, $middle, $high"

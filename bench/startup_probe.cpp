@@ -3,8 +3,9 @@
 // Starts COMMAND on the X display in $DISPLAY and waits for its first frame:
 // the first new top-level window to be mapped, and then a pixel inside it to
 // change from black, the colour of an unpainted window over the root of an
-// Xvfb started with -br. Prints the time since exec in milliseconds and the
-// process's peak resident memory (VmHWM) in kB at that moment, then ends it.
+// Xvfb started with -br. Prints the time since exec to the first frame in
+// milliseconds, the process's peak resident memory (VmHWM) in kB at that
+// moment and the time since exec to the map, then ends it.
 #include <xcb/xcb.h>
 
 #include <cerrno>
@@ -130,6 +131,7 @@ int main(int argc, char** argv)
     const Clock::time_point start = Clock::now();
     const pid_t pid = launch(argv + 1);
     const xcb_window_t window = waitForMap(connection, root, start);
+    const double mappedMs = msSince(start);
     while (pixel(connection, window) == 0) {
         if (Clock::now() - start > Timeout)
             fail("the window was never painted");
@@ -141,5 +143,5 @@ int main(int argc, char** argv)
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(connection);
-    std::printf("%.2f %ld\n", elapsedMs, peakKb);
+    std::printf("%.2f %ld %.2f\n", elapsedMs, peakKb, mappedMs);
 }
