@@ -3,6 +3,7 @@
 #include "toolkit/text_difference.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -111,6 +112,25 @@ void Memo::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+bool Memo::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasText();
+}
+
+// Pasted and dropped data go in as plain text, the only kind the memo holds.
+// Qt's own insertion reads them as rich text or Markdown first, and crashes
+// on a clipboard or selection that nobody owns.
+void Memo::insertFromMimeData(const QMimeData* source)
+{
+    const QString text = source ? source->text() : QString();
+    if (text.isEmpty())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 void Memo::noteChange(int position, int /*removed*/, int added)

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
+#include <QMimeData>
 #include <QTest>
 
 namespace {
@@ -57,6 +59,48 @@ TEST_F(MemoWithALine, MiddleClickPasteAtTheEndOfALine)
     QTest::mouseClick(memo.viewport(), Qt::MiddleButton, Qt::NoModifier,
                       memo.cursorRect(end).center());
     EXPECT_EQ(memo.toPlainText().toStdString(), "Abstand: 1.00 s\nx");
+}
+
+// Pasting what holds no text changes nothing, and the memo lives on:
+// nobody owns the clipboard or the selection, as in a fresh session, or it
+// holds only an image or a format nobody knows. Qt's own insertion crashed
+// on an X clipboard that nobody owned.
+TEST_F(MemoWithALine, PasteOfNoTextChangesNothing)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    QClipboard* clipboard = QApplication::clipboard();
+    const auto nothing = [](QClipboard* board, QClipboard::Mode mode) { board->clear(mode); };
+    const auto image = [](QClipboard* board, QClipboard::Mode mode) {
+        auto* data = new QMimeData;
+        data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+        board->setMimeData(data, mode);
+    };
+    const auto unknown = [](QClipboard* board, QClipboard::Mode mode) {
+        auto* data = new QMimeData;
+        data->setData("application/x-unknown", "x");
+        board->setMimeData(data, mode);
+    };
+    const struct {
+        const char* content;
+        void (*fill)(QClipboard*, QClipboard::Mode);
+    } contents[] = {{"nothing", nothing}, {"an image", image}, {"an unknown format", unknown}};
+
+    QTextCursor end = memo.textCursor();
+    end.movePosition(QTextCursor::End);
+    memo.setTextCursor(end);
+    for (const auto& content : contents) {
+        SCOPED_TRACE(content.content);
+        content.fill(clipboard, QClipboard::Clipboard);
+        QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(&memo, Qt::Key_Insert, Qt::ShiftModifier);
+        memo.paste();
+        if (clipboard->supportsSelection()) {
+            content.fill(clipboard, QClipboard::Selection);
+            QTest::mouseClick(memo.viewport(), Qt::MiddleButton, Qt::NoModifier,
+                              memo.cursorRect(end).center());
+        }
+        EXPECT_EQ(memo.toPlainText().toStdString(), "Abstand: 1.00 s");
+    }
 }
 
 } // namespace
