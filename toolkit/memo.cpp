@@ -2,6 +2,7 @@
 
 #include "toolkit/text_difference.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopedValueRollback>
@@ -133,6 +134,27 @@ void Memo::insertFromMimeData(const QMimeData* source)
     ensureCursorVisible();
 }
 
+// Qt would move or copy the dragged text whole, the program's lines in it too,
+// in one step that removes here and inserts there; the memo does the drag
+// itself and leaves Qt to take drops from elsewhere.
+void Memo::dropEvent(QDropEvent* event)
+{
+    if (event->source() != viewport() || isReadOnly()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    settle();
+    event->acceptProposedAction();
+    const QTextCursor selection = textCursor();
+    const qsizetype at = cursorForPosition(event->position().toPoint()).position();
+    const qsizetype cursor = lines_.drag(selection.selectionStart(), selection.selectionEnd(), at,
+                                         event->dropAction() == Qt::MoveAction);
+    writeStep(cursor);
+    QTextCursor placed = textCursor();
+    placed.setPosition(static_cast<int>(cursor));
+    setTextCursor(placed);
+}
+
 void Memo::noteChange(int position, int /*removed*/, int added)
 {
     if (writing_)
@@ -192,19 +214,27 @@ void Memo::repair(qsizetype cursor)
         QTextDocument* text = document();
         if (text->isUndoAvailable())
             text->undo();
-        const TextReplacement step = difference(toPlainText(), lines_.text(), cursor);
-        // Begun where the user's cursor stands before the step, where undo
-        // puts it back.
-        QTextCursor editor = textCursor();
-        editor.beginEditBlock();
-        editor.setPosition(static_cast<int>(step.from));
-        editor.setPosition(static_cast<int>(step.to), QTextCursor::KeepAnchor);
-        editor.insertText(step.text);
-        editor.endEditBlock();
+        writeStep(cursor);
         // Qt's step, taken back, is no step to redo.
         text->clearUndoRedoStacks(QTextDocument::RedoStack);
     }
     QTextCursor placed = textCursor();
     placed.setPosition(static_cast<int>(cursor));
     setTextCursor(placed);
+}
+
+// Turns the document into the text with the program's lines put right, as one
+// step that Ctrl+Z takes back whole.
+void Memo::writeStep(qsizetype cursor)
+{
+    const QScopedValueRollback writing(writing_, true);
+    const TextReplacement step = difference(toPlainText(), lines_.text(), cursor);
+    // Begun where the user's cursor stands before the step, where undo puts
+    // it back.
+    QTextCursor editor = textCursor();
+    editor.beginEditBlock();
+    editor.setPosition(static_cast<int>(step.from));
+    editor.setPosition(static_cast<int>(step.to), QTextCursor::KeepAnchor);
+    editor.insertText(step.text);
+    editor.endEditBlock();
 }

@@ -11,7 +11,9 @@
 // text only, and line breaks are added where needed, never removing any of
 // the user's text. Ctrl+Z takes back the user's own edits, together with
 // what was put right after them, back to the program's latest line; those
-// lines themselves cannot be undone. Ctrl+Shift+Z and Ctrl+Y redo.
+// lines themselves cannot be undone. Ctrl+Shift+Z and Ctrl+Y redo. A drag
+// within the memo moves or copies the user's text it holds, never the
+// program's lines.
 class Memo : public QPlainTextEdit {
   public:
     Memo(const QString& text, QWidget* parent);
@@ -27,6 +29,7 @@ class Memo : public QPlainTextEdit {
     void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     template <class Handle>
@@ -35,6 +38,7 @@ class Memo : public QPlainTextEdit {
     void settle();
     bool settledInChangedLines();
     void repair(qsizetype cursor);
+    void writeStep(qsizetype cursor);
 
     ProgramLines lines_;
     bool changed_ = false;

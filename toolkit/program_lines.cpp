@@ -1,7 +1,6 @@
 #include "toolkit/program_lines.h"
 
-#include "toolkit/text_difference.h"
-
+#include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
@@ -118,8 +117,52 @@ qsizetype ProgramLines::userEdit(const QString& edited, qsizetype cursor)
         firstMatches_ = true;
         return cursor;
     }
+    return replace(difference(text_, edited, cursor));
+}
 
-    const TextReplacement edit = difference(text_, edited, cursor);
+qsizetype ProgramLines::drag(qsizetype from, qsizetype to, qsizetype at, bool move)
+{
+    if (from < at && at < to)
+        return at;
+    const QString dragged = userText(from, to);
+    if (move) {
+        // What the removal changes lies at `from` and after, up to the end of
+        // the user's text around `to`: before `at` where that lies after it.
+        const qsizetype before = text_.size();
+        replace({from, to, {}});
+        if (at >= to)
+            at += text_.size() - before;
+    }
+    return replace({at, at, dragged});
+}
+
+// The user's lines of text()[from, to), each as far as it lies there.
+QString ProgramLines::userText(qsizetype from, qsizetype to) const
+{
+    QStringList user;
+    const auto add = [&](qsizetype start, qsizetype end, bool afterLine, bool beforeLine) {
+        // Without the line breaks that set the program's lines apart.
+        start += afterLine && start < end && text_[start] == '\n';
+        end -= beforeLine && start < end && text_[end - 1] == '\n';
+        if (start < end)
+            user.append(text_.sliced(start, end - start));
+    };
+    bool afterLine = false;
+    for (const Span& line : lines_) {
+        if (line.start >= to)
+            break;
+        if (line.start > from)
+            add(from, line.start, afterLine, true);
+        from = std::max(from, line.end());
+        afterLine = from == line.end();
+    }
+    if (from < to)
+        add(from, to, afterLine, false);
+    return user.join('\n');
+}
+
+qsizetype ProgramLines::replace(const TextReplacement& edit)
+{
     // What was typed goes into the user's text, never inside a program line.
     qsizetype typedAt = edit.from;
     for (const Span& line : lines_) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/text_difference.h"
+
 #include <QString>
 
 #include <optional>
@@ -36,6 +38,11 @@ class ProgramLines {
     // leaves the text as it is and returns false where it might.
     bool replaceUserLines(qsizetype from, qsizetype to, const QString& lines);
 
+    // A drag of text()[from, to) to `at`, as a move or a copy: the user's
+    // text it holds goes there, the program's lines stay where they are.
+    // Returns where the cursor goes: after the text dropped.
+    qsizetype drag(qsizetype from, qsizetype to, qsizetype at, bool move);
+
     bool operator==(const ProgramLines&) const = default;
 
   private:
@@ -46,6 +53,8 @@ class ProgramLines {
         bool operator==(const Span&) const = default;
     };
 
+    qsizetype replace(const TextReplacement& edit);
+    QString userText(qsizetype from, qsizetype to) const;
     std::optional<std::vector<Span>> findLines(const QString& text) const;
     bool firstMatchAtEnd(const QString& line) const;
     bool wholeLines(qsizetype from, qsizetype to) const;

@@ -184,6 +184,46 @@ TEST(ProgramLines, ReplaceUserLinesLeavesALineWrittenAfterItsLikeness)
     EXPECT_TRUE(wholeText.replaceUserLines(0, 1, "note"));
 }
 
+// A drag of text()[from, to) to `at`, moved or copied, from a text of two
+// gap lines and the user's lines around them.
+struct DragCase {
+    const char* name;
+    qsizetype from, to, at;
+    bool move;
+    const char* expected;
+};
+
+TEST(ProgramLines, DragTakesTheUserTextOnly)
+{
+    // "a\nAbstand: 1.00 s\nnote\nAbstand: 2.00 s\nb": a at 0, the first gap
+    // at 2, note at 18, the second gap at 23, b at 39.
+    const DragCase cases[] = {
+        {"a gap line into another", 2, 17, 30, true, nullptr},
+        {"a gap line copied to the end", 2, 17, 40, false, nullptr},
+        {"the user's line into a gap line", 18, 22, 7, true,
+         "a\nAbstand: 1.00 s\nnote\n\nAbstand: 2.00 s\nb"},
+        {"the user's line to the start", 18, 22, 0, true,
+         "notea\nAbstand: 1.00 s\n\nAbstand: 2.00 s\nb"},
+        {"the user's line to the end", 18, 22, 40, true,
+         "a\nAbstand: 1.00 s\n\nAbstand: 2.00 s\nbnote"},
+        {"gap, note and gap moved to the end", 2, 38, 40, true,
+         "a\nAbstand: 1.00 s\nAbstand: 2.00 s\nbnote"},
+        {"a, gap and note copied into the second gap", 0, 22, 30, false,
+         "a\nAbstand: 1.00 s\nnote\nAbstand: 2.00 s\na\nnote\nb"},
+        {"into the text it drags", 18, 22, 20, true, nullptr},
+    };
+    const QString before = "a\nAbstand: 1.00 s\nnote\nAbstand: 2.00 s\nb";
+    for (const DragCase& drag : cases) {
+        ProgramLines text;
+        text.append("Abstand: 1.00 s");
+        text.append("Abstand: 2.00 s");
+        text.userEdit(before, 0);
+        text.drag(drag.from, drag.to, drag.at, drag.move);
+        EXPECT_EQ(text.text(), drag.expected ? QString(drag.expected) : before) << drag.name;
+        EXPECT_TRUE(holdsInOrder(text.text(), {"Abstand: 1.00 s", "Abstand: 2.00 s"}));
+    }
+}
+
 struct AppendCase {
     const char* before;
     bool newLine;

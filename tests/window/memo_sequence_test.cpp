@@ -261,6 +261,12 @@ class MemoSequence : public MemoEdit {
         return false;
     }
 
+    static bool pastes(const Step& step)
+    {
+        return (step.action == Action::Key && keys[step.choice].key == Qt::Key_V) ||
+               (step.action == Action::Menu && menuEntries[step.choice] == std::string("edit-paste"));
+    }
+
     bool undoesOrRedoes(const Step& step) const
     {
         return (step.action == Action::Key && isUndoOrRedo(keys[step.choice])) ||
@@ -281,10 +287,16 @@ TEST_F(MemoSequence, KeepsTheProgramLinesWholeOnLinesOfTheirOwn)
         QApplication::clipboard()->clear();
         written.clear();
         reachable = {memo()};
+        qsizetype pastedGaps = 0;
         for (const Step& step : *rc::gen::container<std::vector<Step>>(anyStep())) {
             const bool programWrote = perform(step);
             RC_LOG() << "memo: \"" << memo().toStdString() << "\"\n";
             RC_ASSERT(holdsInOrder(memo(), written));
+            // The user's letters make no gap line: each in the memo is the
+            // program's, or one the user pasted.
+            if (pastes(step))
+                pastedGaps += QApplication::clipboard()->text().count("Abstand:");
+            RC_ASSERT(memo().count("Abstand:") <= written.filter("Abstand:").size() + pastedGaps);
             if (programWrote)
                 reachable.clear();
             else if (undoesOrRedoes(step))
