@@ -58,12 +58,11 @@ OnEachPress::OnEachPress(QAbstractButton* button, InputClock& clock, std::functi
     connect(button, &QAbstractButton::pressed, this, [this] { handler_(); });
 }
 
-// The key repeat delay is read at the button's first input, not while the
-// window is built: over `ssh -X` each reading waits for the network twice.
 PhysicalPresses& OnEachPress::presses()
 {
     if (!presses_)
-        presses_.emplace(KeyRepeatDelay);
+        presses_.emplace(KeysRepeatInPairs() ? PhysicalPresses::Repeats::InPairs
+                                             : PhysicalPresses::Repeats::Marked);
     return *presses_;
 }
 

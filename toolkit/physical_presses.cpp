@@ -1,45 +1,31 @@
 #include "toolkit/physical_presses.h"
 
-#include <utility>
-
-PhysicalPresses::PhysicalPresses(KeyRepeatDelayReader reader)
-    : keyRepeatDelayReader_(std::move(reader))
+PhysicalPresses::PhysicalPresses(Repeats repeats)
+    : repeats_(repeats)
 {
-    readKeyRepeatDelay();
 }
 
-void PhysicalPresses::readKeyRepeatDelay()
-{
-    const std::optional<std::chrono::milliseconds> delay = keyRepeatDelayReader_();
-    keyRepeatDelay_ = delay.value_or(DefaultKeyRepeatDelay);
-    repeatsMarkedFaithfully_ = !delay;
-}
-
-// A held key repeats in one of three ways, depending on the display server:
-// presses marked as repeats, presses without releases between them, or
-// release and press pairs with the same stamp, which Qt marks as repeats only
-// when both have arrived by the time it looks. No hand releases and presses a
-// key within one millisecond, so a pair is a repeat however late the server's
-// timer made it.
+// No hand releases and presses a key within one millisecond, so a release and
+// press pair with one stamp is a repeat however late the server's timer made
+// it, on any platform; on X nothing else is.
 bool PhysicalPresses::keyDown(const Key& key)
 {
-    const bool repeated = releasedAndPressedAtOnce(key) ||
-                          (keysDown_.contains(key.id) ? stillHeld(key) : key.markedRepeat);
+    const bool repeated =
+        releasedAndPressedAtOnce(key) ||
+        (repeats_ == Repeats::Marked &&
+         (keysDown_.contains(key.id) ? stillHeld(key) : key.markedRepeat));
     keysDown_[key.id] = key.stamp;
     keysReleased_.erase(key.id);
     return !repeated;
 }
 
-bool PhysicalPresses::stillHeld(const Key& key)
+bool PhysicalPresses::stillHeld(const Key& key) const
 {
     const std::optional<DisplayStamp> last = keysDown_.at(key.id);
     // Without stamps there is no telling how long ago it went down.
-    if (!key.stamp || !last || (key.markedRepeat && repeatsMarkedFaithfully_))
+    if (key.markedRepeat || !key.stamp || !last)
         return true;
-    const std::chrono::milliseconds sinceLast = *key.stamp - *last;
-    if (sinceLast > RepeatLateness)
-        readKeyRepeatDelay();
-    return sinceLast <= keyRepeatDelay_ + RepeatLateness;
+    return *key.stamp - *last <= DefaultKeyRepeatDelay + RepeatLateness;
 }
 
 bool PhysicalPresses::releasedAndPressedAtOnce(const Key& key) const

@@ -3,7 +3,6 @@
 #include "toolkit/display_stamp.h"
 
 #include <chrono>
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -13,19 +12,17 @@
 // of the mouse button, touch points and keys, whichever ups never reach it.
 class PhysicalPresses {
   public:
-    // A display server repeats a held key once it has been down for its
-    // repeat delay, and from then on at shorter intervals; a repeat may come
-    // later by `RepeatLateness`, as the server's timer fires late when it is
-    // busy. Where the display server does not say its delay, Qt repeats keys
-    // itself (Wayland) and marks each repeat, and only repeats, as such; a
-    // key's unmarked presses then repeat within `DefaultKeyRepeatDelay`, the
-    // X server's default.
-    using KeyRepeatDelayReader = std::function<std::optional<std::chrono::milliseconds>()>;
-    // Reads the delay now, and again whenever a key still down goes down
-    // more than `RepeatLateness` after its last down, as a first repeat
-    // without a release or a press after a lost release does: the user may
-    // have changed the delay meanwhile.
-    explicit PhysicalPresses(KeyRepeatDelayReader reader);
+    // How a held key's repeats reach the button. An X server repeats it as a
+    // release and a press with one stamp to every client that does not ask
+    // for presses alone, and Qt does not ask; Qt marks such a pair as a
+    // repeat, and also the next press of a key whose release it never saw.
+    // Elsewhere (Wayland) Qt makes the repeats itself and marks each, and
+    // only them; where unmarked presses alone repeat a key, nothing tells
+    // them from new presses but time: a key's unmarked presses then repeat
+    // within `DefaultKeyRepeatDelay`, the X server's default, and
+    // `RepeatLateness`, as a busy machine fires its timer late.
+    enum class Repeats { InPairs, Marked };
+    explicit PhysicalPresses(Repeats repeats);
     static constexpr std::chrono::milliseconds RepeatLateness{100};
     static constexpr std::chrono::milliseconds DefaultKeyRepeatDelay{660};
 
@@ -40,10 +37,9 @@ class PhysicalPresses {
         bool markedRepeat = false;
     };
     // Whether it is a new press rather than a repeat of a held key. A key
-    // still down, as far as the button knows, repeats only within the repeat
-    // delay of its last press or repeat: its release may have gone to
-    // another client, which grabbed the keyboard meanwhile. On X, Qt marks
-    // the next press of that key as a repeat too.
+    // still down, as far as the button knows, may have been released unseen:
+    // its release went to another client, which grabbed the keyboard or had
+    // the focus meanwhile.
     bool keyDown(const Key& key);
     void keyUp(const Key& key);
     bool keyIsDown(int id) const;
@@ -63,13 +59,10 @@ class PhysicalPresses {
     bool held() const;
 
   private:
-    void readKeyRepeatDelay();
-    bool stillHeld(const Key& key);
+    bool stillHeld(const Key& key) const;
     bool releasedAndPressedAtOnce(const Key& key) const;
 
-    KeyRepeatDelayReader keyRepeatDelayReader_;
-    std::chrono::milliseconds keyRepeatDelay_{};
-    bool repeatsMarkedFaithfully_ = false;
+    Repeats repeats_;
     // Each key down with the stamp of its latest press or repeat.
     std::map<int, std::optional<DisplayStamp>> keysDown_;
     // Each key's latest release, until its next down.

@@ -42,18 +42,4 @@ TEST(DisplayServer, ALocalConnectionIsThisMachineTheNetworkMayNotBe)
         EXPECT_NEAR(ageMs, 0, 1'000);
 }
 
-// The delay that the X server was started with (Xvfb -ardelay), as XKB
-// reports it.
-TEST(DisplayServer, KeyRepeatDelayIsTheServers)
-{
-    const char* expected = std::getenv("EXPECT_KEY_REPEAT_DELAY_MS");
-    if (!expected)
-        GTEST_SKIP() << "display_server_test.sh starts the server with a repeat delay";
-    int argc = 1;
-    char name[] = "toolkit_tests";
-    char* argv[] = {name, nullptr};
-    const QGuiApplication platform(argc, argv);
-    EXPECT_EQ(KeyRepeatDelay(), std::optional(std::chrono::milliseconds(std::atoi(expected))));
-}
-
 } // namespace

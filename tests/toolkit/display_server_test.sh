@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One X server, reached through its local socket and over TCP, as `ssh -X`
 # forwards a display, and a Wayland compositor: only the local connections
-# count as on this machine. Both ways, X reports its key repeat delay.
+# count as on this machine.
 #   display_server_test.sh TOOLKIT_TESTS
 set -euo pipefail
 tests=$1
@@ -15,7 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb "$workdir" -listen tcp -ardelay 310 -screen 0 320x240x24
+start_xvfb "$workdir" -listen tcp -screen 0 320x240x24
 number=${DISPLAY#:}
 cases=(":$number yes" "localhost:$number no")
 # IPv6 loopback, where the machine has it.
@@ -26,9 +26,9 @@ else
 fi
 for case in "${cases[@]}"; do
     read -r display expected <<<"$case"
-    DISPLAY=$display EXPECT_ON_THIS_MACHINE=$expected EXPECT_KEY_REPEAT_DELAY_MS=310 QT_QPA_PLATFORM=xcb \
+    DISPLAY=$display EXPECT_ON_THIS_MACHINE=$expected QT_QPA_PLATFORM=xcb \
         "$tests" --gtest_filter=DisplayServer.* ||
-        fail "DISPLAY=$display: on this machine should be $expected, the repeat delay 310 ms"
+        fail "DISPLAY=$display: on this machine should be $expected"
 done
 
 EXPECT_ON_THIS_MACHINE=yes QT_QPA_PLATFORM=wayland \

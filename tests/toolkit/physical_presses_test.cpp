@@ -12,7 +12,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::chrono::milliseconds RepeatDelay = 500ms;
+constexpr auto OnX = PhysicalPresses::Repeats::InPairs;
+constexpr auto WhereQtRepeats = PhysicalPresses::Repeats::Marked;
 // The X keycodes of Space and Return.
 constexpr int Space = 65;
 constexpr int Return = 36;
@@ -31,8 +32,7 @@ struct Step {
 struct KeyCase {
     const char* name;
     std::vector<Step> steps;
-    // As the X server says it; none where Qt repeats keys itself.
-    std::optional<std::chrono::milliseconds> serverDelay = RepeatDelay;
+    PhysicalPresses::Repeats platform = OnX;
 
     friend void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -41,7 +41,7 @@ class KeyPresses : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyPresses, NewPressesAndRepeats)
 {
-    PhysicalPresses presses([delay = GetParam().serverDelay] { return delay; });
+    PhysicalPresses presses(GetParam().platform);
     int index = 0;
     for (const Step& step : GetParam().steps) {
         SCOPED_TRACE(testing::Message() << "step " << index++);
@@ -74,23 +74,38 @@ INSTANTIATE_TEST_SUITE_P(
                             {{Down, Space, 1000, false, New},
                              {Up, Space, 1100},
                              {Down, Space, 1150, false, New}}},
-                    // X with detectable auto-repeat: the first repeat after the delay, then
-                    // faster, stamped late when the server is busy.
+                    // Unmarked presses alone, as X sends them to a client that asks
+                    // for them: the first repeat after the delay, then faster, stamped
+                    // late when the server is busy.
                     KeyCase{"RepeatsAsPressesOnly",
                             {{Down, Space, 1000, false, New},
-                             {Down, Space, 1590},
-                             {Down, Space, 1630},
-                             {Up, Space, 1650},
-                             {Down, Space, 1700, false, New}}},
+                             {Down, Space, 1750},
+                             {Down, Space, 1790},
+                             {Up, Space, 1800},
+                             {Down, Space, 1850, false, New}},
+                            WhereQtRepeats},
                     // Space held past the repeat delay, released while another client
-                    // grabs the keyboard: the release never comes.
+                    // grabs the keyboard: the release never comes. Where repeats are
+                    // unmarked presses alone, a press is told by the time since the
+                    // last repeat.
                     KeyCase{"ReleaseTakenByAGrab",
                             {{Down, Space, 1000, false, New},
-                             {Down, Space, 1500},
-                             {Down, Space, 1540},
-                             {Down, Space, 2141, false, New},
-                             {Down, Space, 2641},
-                             {Down, Space, 2700}}},
+                             {Down, Space, 1660},
+                             {Down, Space, 1700},
+                             {Down, Space, 2461, false, New},
+                             {Down, Space, 3121},
+                             {Down, Space, 3160}},
+                            WhereQtRepeats},
+                    // On X a release taken by a grab or another window swallows no
+                    // press, however soon after the last one it comes: X repeats in
+                    // pairs with one stamp.
+                    KeyCase{"ReleaseTakenByAGrabOnX",
+                            {{Down, Space, 1000, false, New},
+                             {Down, Space, 1150, false, New},
+                             {Up, Space, 1700, Marked},
+                             {Down, Space, 1700, Marked},
+                             {Down, Space, 1800, Marked, New},
+                             {Down, Space, 1850, false, New}}},
                     KeyCase{"RepeatsAsPairsWithOneStamp",
                             {{Down, Return, 1000, false, New},
                              {Up, Return, 1500},
@@ -109,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                              {Down, Space, 1500, Marked},
                              {Down, Space, 1540, Marked},
                              {Up, Space, 1600},
-                             {Down, Space, 1650, false, New}}},
+                             {Down, Space, 1650, false, New}},
+                            WhereQtRepeats},
                     // The server's repeat timer fired late, the machine being busy: a
                     // release and press with one stamp are a repeat however late.
                     KeyCase{"RepeatOfABusyServer",
@@ -128,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                              {Down, Space, 1500, Marked},
                              {Up, Space, 1540, Marked},
                              {Down, Space, 1540, Marked},
-                             {Down, Space, 2300, Marked, New},
-                             {Up, Space, 2350},
-                             {Down, Space, 2400, false, New}}},
+                             {Down, Space, 1560, Marked, New},
+                             {Up, Space, 1600},
+                             {Down, Space, 1650, false, New}}},
                     // Qt on Wayland marks only repeats, after a delay of the user's
                     // choice; presses without a mark repeat within the X server's default.
                     KeyCase{"WhereQtRepeatsMarkedRepeatsAreTakenAtTheirWord",
@@ -139,24 +155,31 @@ INSTANTIATE_TEST_SUITE_P(
                              {Down, Space, 2000, Marked},
                              {Down, Space, 2700},
                              {Down, Space, 3461, false, New}},
-                            std::nullopt},
+                            WhereQtRepeats},
                     // The focus comes back while the key is held.
-                    KeyCase{"MarkedRepeatOfAKeyNotSeenDown", {{Down, Space, 1000, Marked}}},
+                    KeyCase{"MarkedRepeatOfAKeyNotSeenDown",
+                            {{Up, Space, 1000, Marked}, {Down, Space, 1000, Marked}}},
+                    KeyCase{"MarkedRepeatOfAKeyNotSeenDownWhereQtRepeats",
+                            {{Down, Space, 1000, Marked}},
+                            WhereQtRepeats},
                     KeyCase{"OverlappingKeys",
                             {{Down, Space, 1000, false, New},
                              {Down, Return, 1010, false, New},
+                             {Up, Space, 1510},
                              {Down, Space, 1510},
                              {Up, Return, 1520},
                              {Down, Return, 1530, false, New}}},
                     KeyCase{"AcrossTheWrapOfTheStamps",
                             {{Down, Space, BeforeTheWrap, false, New},
                              {Down, Space, BeforeTheWrap + 500},
-                             {Down, Space, BeforeTheWrap + 1101, false, New}}},
+                             {Down, Space, BeforeTheWrap + 1261, false, New}},
+                            WhereQtRepeats},
                     KeyCase{"WithoutStampsAKeyDownRepeats",
                             {{Down, Space, std::nullopt, false, New},
                              {Down, Space, std::nullopt},
                              {Up, Space, std::nullopt},
-                             {Down, Space, std::nullopt, false, New}}},
+                             {Down, Space, std::nullopt, false, New}},
+                            WhereQtRepeats},
                     KeyCase{"FocusLostForgetsTheKeys",
                             {{Down, Space, 1000, false, New},
                              {FocusLost, 0, std::nullopt},
@@ -166,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Drawn down while any press holds it; each touch point presses once.
 TEST(PhysicalPresses, MouseAndTouchPoints)
 {
-    PhysicalPresses presses([] { return std::optional(RepeatDelay); });
+    PhysicalPresses presses(OnX);
     EXPECT_FALSE(presses.held());
     presses.mouseDown();
     EXPECT_TRUE(presses.mouseIsDown());
@@ -187,44 +210,18 @@ TEST(PhysicalPresses, MouseAndTouchPoints)
     EXPECT_FALSE(presses.held());
 }
 
-// The user changes the repeat delay while the program runs: a held key's
-// first repeat comes after the new one, longer or shorter than the delay
-// read before.
-TEST(PhysicalPresses, FollowsAChangedRepeatDelay)
-{
-    std::chrono::milliseconds serverDelay = RepeatDelay;
-    int reads = 0;
-    PhysicalPresses presses([&] {
-        ++reads;
-        return std::optional(serverDelay);
-    });
-    EXPECT_TRUE(presses.keyDown({Space, DisplayStamp(1000)}));
-    presses.keyUp({Space, DisplayStamp(1100)});
-
-    serverDelay = 1500ms;
-    EXPECT_TRUE(presses.keyDown({Space, DisplayStamp(2000)}));
-    EXPECT_FALSE(presses.keyDown({Space, DisplayStamp(3500), Marked})) << "the first repeat";
-    EXPECT_FALSE(presses.keyDown({Space, DisplayStamp(3540), Marked}));
-    EXPECT_FALSE(presses.keyDown({Space, DisplayStamp(3580), Marked}));
-    EXPECT_EQ(reads, 2) << "read at the start and at the first repeat, not at each repeat";
-
-    // Shorter now, and the release went to a grab: a press 400 ms after the
-    // last repeat is a press.
-    serverDelay = 200ms;
-    EXPECT_TRUE(presses.keyDown({Space, DisplayStamp(3980)}));
-}
-
 // Holds of keys on an X server, one after another: each hold is one press,
 // however late the server's timer fires its repeats, whether Qt marks each
 // repeat's release and press or misses them, whatever repeat delay the user
-// sets between holds, and across the wrap of the stamps.
+// sets between holds, whether the release reaches the button or goes to a
+// grab, however soon the next press follows, and across the wrap of the stamps.
 RC_GTEST_PROP(PhysicalPresses, EachHoldOnXIsOnePress, ())
 {
     const auto aDelay = [] {
         return std::chrono::milliseconds(*rc::gen::element(200, 500, 660, 1000));
     };
     std::chrono::milliseconds serverDelay = aDelay();
-    PhysicalPresses presses([&serverDelay] { return std::optional(serverDelay); });
+    PhysicalPresses presses(OnX);
     const std::uint32_t base = *rc::gen::element(std::uint32_t{0}, BeforeTheWrap);
     const auto stamp = [base](std::int64_t ms) {
         return DisplayStamp(base + static_cast<std::uint32_t>(ms));
@@ -236,7 +233,8 @@ RC_GTEST_PROP(PhysicalPresses, EachHoldOnXIsOnePress, ())
             serverDelay = aDelay();
         const int key = *rc::gen::element(Space, Return);
         now += *rc::gen::inRange(1, 3000);
-        RC_ASSERT(presses.keyDown({key, stamp(now)}));
+        // Qt marks the press of a key whose release it never saw.
+        RC_ASSERT(presses.keyDown({key, stamp(now), presses.keyIsDown(key)}));
         const std::int64_t releasedAt = now + *rc::gen::inRange(0, 4000);
         const std::int64_t intervalMs = *rc::gen::inRange(25, 121);
         for (std::int64_t repeatAt = now + serverDelay.count();; repeatAt += intervalMs) {
@@ -249,7 +247,8 @@ RC_GTEST_PROP(PhysicalPresses, EachHoldOnXIsOnePress, ())
             presses.keyUp({key, stamp(repeatAt), marked});
             RC_ASSERT(!presses.keyDown({key, stamp(repeatAt), marked}));
         }
-        presses.keyUp({key, stamp(releasedAt)});
+        if (*rc::gen::weightedElement<bool>({{3, true}, {1, false}}))
+            presses.keyUp({key, stamp(releasedAt)});
         now = releasedAt;
     }
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../harness/x_session.sh"
 start_session "$1" "$2"
 
-# The program reads the delay at its first input.
+# A first press that starts the measurement.
 times=("$(inject key space 50)")
 inject wait 300 >/dev/null
 

@@ -2,7 +2,6 @@
 
 #include "form1_fixture.h"
 
-#include "toolkit/display_server.h"
 #include "toolkit/physical_presses.h"
 
 #include <QKeyEvent>
@@ -54,10 +53,11 @@ inline quint32 scanCodeOf(Input input)
     return 0;
 }
 
-// The key repeat delay that "Ereignis" reckons with.
+// The key repeat delay that "Ereignis" reckons with where nothing else tells a
+// held key's repeats from new presses.
 inline std::int64_t repeatDelayMs()
 {
-    return KeyRepeatDelay().value_or(PhysicalPresses::DefaultKeyRepeatDelay).count();
+    return PhysicalPresses::DefaultKeyRepeatDelay.count();
 }
 
 inline QString gapLine(std::int64_t ms)
