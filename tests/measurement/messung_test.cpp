@@ -181,6 +181,7 @@ TEST_F(Messung, Statistik)
         {"minimum last, maximum first", {9000, 4000, 2000}, {"3.61", "2.00", "9.00"}},
         {"maximum between smaller gaps", {2000, 9000, 4000}, {"3.61", "2.00", "9.00"}},
         {"minimum between larger gaps", {9000, 2000, 4000}, {"3.61", "2.00", "9.00"}},
+        {"every gap negative", {-3000, -1000, -2000}, {"1.00", "-3.00", "-1.00"}},
     };
     for (const auto& c : cases) {
         TMessung eine(advancingClock(c.gapsMs));

@@ -76,13 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
                              {Down, Space, 1150, false, New}}},
                     // Unmarked presses alone, as X sends them to a client that asks
                     // for them: the first repeat after the delay, then faster, stamped
-                    // late when the server is busy.
+                    // late when the server is busy, as late as it may be.
                     KeyCase{"RepeatsAsPressesOnly",
                             {{Down, Space, 1000, false, New},
-                             {Down, Space, 1750},
-                             {Down, Space, 1790},
-                             {Up, Space, 1800},
-                             {Down, Space, 1850, false, New}},
+                             {Down, Space, 1760},
+                             {Down, Space, 1800},
+                             {Up, Space, 1810},
+                             {Down, Space, 1860, false, New}},
                             WhereQtRepeats},
                     // Space held past the repeat delay, released while another client
                     // grabs the keyboard: the release never comes. Where repeats are

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,15 +17,18 @@ namespace {
 TEST(StartupMessages, PassesOnWhatEveryThreadSaid)
 {
     constexpr int Threads = 8;
-    constexpr int MessagesEach = 500;
+    constexpr int MessagesEach = 5000;
     static StartupMessages startup;
     testing::internal::CaptureStderr();
     {
         startup.Begin(nullptr, [](QtMsgType type, const QMessageLogContext& context,
                                   const QString& text) { startup.Hold(type, context, text); });
         std::vector<std::thread> threads;
+        // Released together, so that they write at once.
+        std::latch start(Threads);
         for (int t = 0; t < Threads; ++t) {
-            threads.emplace_back([t] {
+            threads.emplace_back([t, &start] {
+                start.arrive_and_wait();
                 for (int i = 0; i < MessagesEach; ++i)
                     qWarning("thread %d message %d", t, i);
             });

@@ -59,6 +59,8 @@ struct EditCase {
     const char* name;
     std::function<void(MemoEdit&)> edit;
     const char* edited;
+    // Where Ctrl+Z puts the cursor: where the user's was before the edit.
+    int cursorAfterUndo;
 };
 
 void PrintTo(const EditCase& editCase, std::ostream* out)
@@ -84,6 +86,8 @@ TEST_P(RepairedEdit, IsOneUndoStep)
     EXPECT_EQ(memo(), GetParam().edited);
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(memo(), before);
+    EXPECT_EQ(memoWidget()->textCursor().position(), GetParam().cursorAfterUndo)
+        << "where the user's cursor stood";
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(memo(), GetParam().edited);
 }
@@ -91,37 +95,37 @@ TEST_P(RepairedEdit, IsOneUndoStep)
 INSTANTIATE_TEST_SUITE_P(
     MemoEdit, RepairedEdit,
     ::testing::Values(EditCase{"TypingAtTheEndOfALine", [](MemoEdit& memo) { memo.type("x"); },
-                               "Abstand: 1.00 s\nnote\nAbstand: 2.00 s\nx"},
+                               "Abstand: 1.00 s\nnote\nAbstand: 2.00 s\nx", 36},
                       EditCase{"TypingAtTheStartOfALine",
                                [](MemoEdit& memo) {
                                    memo.key(Qt::Key_Home, Qt::ControlModifier);
                                    memo.type("x");
                                },
-                               "x\nAbstand: 1.00 s\nnote\nAbstand: 2.00 s"},
+                               "x\nAbstand: 1.00 s\nnote\nAbstand: 2.00 s", 0},
                       EditCase{"ReturnInsideALine",
                                [](MemoEdit& memo) {
                                    memo.key(Qt::Key_Left);
                                    memo.key(Qt::Key_Return);
                                },
-                               "Abstand: 1.00 s\nnote\nAbstand: 2.00 s\n"},
+                               "Abstand: 1.00 s\nnote\nAbstand: 2.00 s\n", 35},
                       EditCase{"DeletingAll",
                                [](MemoEdit& memo) {
                                    memo.key(Qt::Key_A, Qt::ControlModifier);
                                    memo.key(Qt::Key_Delete);
                                },
-                               "Abstand: 1.00 s\nAbstand: 2.00 s"},
+                               "Abstand: 1.00 s\nAbstand: 2.00 s", 36},
                       EditCase{"CuttingAllByTheMenu",
                                [](MemoEdit& memo) {
                                    memo.menu("select-all");
                                    memo.menu("edit-cut");
                                },
-                               "Abstand: 1.00 s\nAbstand: 2.00 s"},
+                               "Abstand: 1.00 s\nAbstand: 2.00 s", 36},
                       EditCase{"TypingOverAll",
                                [](MemoEdit& memo) {
                                    memo.key(Qt::Key_A, Qt::ControlModifier);
                                    memo.type("x");
                                },
-                               "x\nAbstand: 1.00 s\nAbstand: 2.00 s"},
+                               "x\nAbstand: 1.00 s\nAbstand: 2.00 s", 36},
                       EditCase{"PastingOverTwoLines",
                                [](MemoEdit& memo) {
                                    memo.key(Qt::Key_Home, Qt::ControlModifier);
@@ -130,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    memo.key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
                                    memo.key(Qt::Key_V, Qt::ControlModifier);
                                },
-                               "Abstand: 1.00 s\ny\nAbstand: 2.00 s"},
+                               "Abstand: 1.00 s\ny\nAbstand: 2.00 s", 36},
                       EditCase{"InputMethodReplacingALineBreak",
                                [](MemoEdit& memo) {
                                    memo.key(Qt::Key_Home);
@@ -138,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    event.setCommitString("é", -1, 1);
                                    QApplication::sendEvent(memo.memoWidget(), &event);
                                },
-                               "Abstand: 1.00 s\nnoteé\nAbstand: 2.00 s"}),
+                               "Abstand: 1.00 s\nnoteé\nAbstand: 2.00 s", 21}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Backspace at the start of the line after a program line changes nothing

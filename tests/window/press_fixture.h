@@ -101,10 +101,15 @@ class PressTest : public Form1Test {
     // control, or comes up. Qt sends each touch point to the widget under it
     // that takes touch events, and makes mouse events of the first finger
     // down where no widget takes it, or, with `alsoAsMouse`, in any case.
-    void touchDown(int finger, const char* control = nullptr)
+    // On the control, or just beside it (`beside`), where Qt hands the control
+    // a finger when another holds it: a new touch point goes to the widget of
+    // the nearest one.
+    void touchDown(int finger, const char* control = nullptr, bool beside = false)
     {
         QWidget* target = control ? widget(control) : window();
-        const QPoint at = control ? target->rect().center() : blankSpot();
+        const QPoint at = !control ? blankSpot()
+                          : beside ? target->rect().bottomRight() + QPoint(12, 12)
+                                   : target->rect().center();
         fingers[finger] = {target, at};
         if (!primaryFinger)
             primaryFinger = finger;

@@ -48,13 +48,16 @@ check() {
     shift 2
     read -ra settings <<<"$assignments"
     # An empty runtime directory: no Wayland display waits there by chance.
-    stderr=$(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
         -u XDG_SESSION_TYPE -u XDG_CURRENT_DESKTOP -u XDG_SESSION_DESKTOP -u XAUTHORITY \
         -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$workdir" "${settings[@]}" \
-        timeout 20 "$@" "$program" 2>&1 >/dev/null </dev/null)
+        timeout 20 "$@" "$program" 2>"$workdir/stderr" >/dev/null </dev/null
     status=$?
+    stderr=$(cat "$workdir/stderr")
     echo "${settings[*]:-(nothing set)}: status $status, stderr: $stderr"
-    if [ "$status" -ne 1 ] || [ "$stderr" != "$expected" ]; then
+    # The line ends in a line break, or the shell's prompt would follow it.
+    if [ "$status" -ne 1 ] || [ "$stderr" != "$expected" ] ||
+        [ -n "$(tail -c 1 "$workdir/stderr")" ]; then
         echo "FAILED: expected status 1 and: $expected" >&2
         failures=$((failures + 1))
     fi

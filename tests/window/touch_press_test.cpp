@@ -10,12 +10,15 @@ struct Touch {
     bool down;
     const char* on;
     std::int64_t afterMs;
+    // Just beside the control, handed to it all the same.
+    bool beside = false;
 };
 
 constexpr bool Down = true;
 constexpr bool Up = false;
 constexpr const char* Ereignis = "Button_Ereignis";
 constexpr const char* Elsewhere = nullptr;
+constexpr bool Beside = true;
 
 struct TouchCase {
     const char* name;
@@ -46,6 +49,11 @@ TEST_F(PressTest, EachFingerDownOnTheButtonIsAnEvent)
           {1, Up, {}, 20}}},
         {"AFingerTapsElsewhereWhileOneHoldsTheButton",
          {{1, Down, Ereignis, 0}, {2, Down, Elsewhere, 300}, {2, Up, {}, 100}, {1, Up, {}, 50}}},
+        {"AFingerTapsBesideTheButtonWhileOneHoldsIt",
+         {{1, Down, Ereignis, 0},
+          {2, Down, Ereignis, 300, Beside},
+          {2, Up, {}, 100},
+          {1, Up, {}, 50}}},
         {"TheFirstFingerLiftsAndAThirdTaps",
          {{1, Down, Ereignis, 0},
           {2, Down, Elsewhere, 200},
@@ -64,8 +72,8 @@ TEST_F(PressTest, EachFingerDownOnTheButtonIsAnEvent)
             for (const Touch& touch : c.touches) {
                 now += touch.afterMs;
                 if (touch.down) {
-                    touchDown(touch.finger, touch.on);
-                    if (touch.on) {
+                    touchDown(touch.finger, touch.on, touch.beside);
+                    if (touch.on && !touch.beside) {
                         onButton.insert(touch.finger);
                         expectEvent();
                     }
