@@ -12,6 +12,8 @@
 //                         and watches the region RX RY RW RH of the window
 //   grab                  the injector grabs the keyboard, as a screen locker
 //   ungrab                or a pop-up menu does, and lets it go
+//   focusaway             a window of the injector's takes the keyboard focus,
+//   focusback             as another program's does, and gives it back
 //   wait MS
 // and answers each with a line: for key, click, keydown and buttondown the
 // moment of the press on the monotonic clock in milliseconds, which is the
@@ -118,6 +120,21 @@ class Injector {
     void ungrabKeyboard()
     {
         XUngrabKeyboard(display_, CurrentTime);
+        XSync(display_, False);
+    }
+
+    void focusAway()
+    {
+        XMapWindow(display_, own_);
+        XSync(display_, False);
+        XSetInputFocus(display_, own_, RevertToParent, CurrentTime);
+        XSync(display_, False);
+    }
+
+    void focusBack()
+    {
+        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+        XUnmapWindow(display_, own_);
         XSync(display_, False);
     }
 
@@ -255,6 +272,10 @@ int main(int argc, char** argv)
                 injector.grabKeyboard();
             } else if (verb == "ungrab") {
                 injector.ungrabKeyboard();
+            } else if (verb == "focusaway") {
+                injector.focusAway();
+            } else if (verb == "focusback") {
+                injector.focusBack();
             } else if (verb == "wait") {
                 sleepMs(ms);
             } else {
