@@ -1,7 +1,7 @@
 // Presses keys and the mouse button in one X window through XTest, as a person
 // would, from one process, so that no start-up of a tool falls between a
 // press and its time. Reads one command a line from stdin:
-//   key KEYS HOLD_MS      KEYS: key names joined by '+', e.g. space, Return, ctrl+v
+//   key KEYS HOLD_MS      KEYS: key names joined by '+', e.g. space, Return, ctrl+v, shift+End
 //   click X Y HOLD_MS     button 1 at X, Y in the window
 //   keydown KEYS          the keys go down and stay down ...
 //   keyup KEYS            ... until this
@@ -14,6 +14,7 @@
 //   ungrab                or a pop-up menu does, and lets it go
 //   focusaway             a window of the injector's takes the keyboard focus,
 //   focusback             as another program's does, and gives it back
+//   disown SELECTION      nobody owns the selection (CLIPBOARD, PRIMARY) any more
 //   wait MS
 // and answers each with a line: for key, click, keydown and buttondown the
 // moment of the press on the monotonic clock in milliseconds, which is the
@@ -68,6 +69,8 @@ class Injector {
         for (std::string name; std::getline(names, name, '+');) {
             if (name == "ctrl")
                 name = "Control_L";
+            if (name == "shift")
+                name = "Shift_L";
             const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(name.c_str()));
             if (code == 0)
                 throw std::runtime_error("no key " + name);
@@ -135,6 +138,13 @@ class Injector {
     {
         XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
         XUnmapWindow(display_, own_);
+        XSync(display_, False);
+    }
+
+    void disown(const std::string& selection)
+    {
+        XSetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False), None,
+                           CurrentTime);
         XSync(display_, False);
     }
 
@@ -229,7 +239,7 @@ int main(int argc, char** argv)
             std::string verb, keys;
             int x = 0, y = 0, ms = 0;
             command >> verb;
-            if (verb == "key" || verb == "keydown" || verb == "keyup")
+            if (verb == "key" || verb == "keydown" || verb == "keyup" || verb == "disown")
                 command >> keys;
             if (verb == "click" || verb == "buttondown")
                 command >> x >> y;
@@ -276,6 +286,8 @@ int main(int argc, char** argv)
                 injector.focusAway();
             } else if (verb == "focusback") {
                 injector.focusBack();
+            } else if (verb == "disown") {
+                injector.disown(keys);
             } else if (verb == "wait") {
                 sleepMs(ms);
             } else {
