@@ -5,6 +5,9 @@
 #include "toolkit/startup_messages.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <utility>
 
@@ -66,6 +69,9 @@ void TApplication::Initialize()
         startupMessages_->End();
     }
     clock_.SetStampsOnOurClock(DisplayServerOnThisMachine());
+    qtTexts_ = std::make_unique<QTranslator>();
+    if (qtTexts_->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts_.get());
 }
 
 void TApplication::FollowDecimalSeparator(std::function<void(std::string_view)> use)

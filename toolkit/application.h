@@ -12,6 +12,7 @@
 #include <vector>
 
 class QApplication;
+class QTranslator;
 class StartupMessages;
 
 class TApplication {
@@ -19,8 +20,10 @@ class TApplication {
     TApplication();
     ~TApplication();
 
-    // Opens the display, unless a QApplication exists already, and tells the
-    // input clock where the display server runs. When opening the display or
+    // Opens the display, unless a QApplication exists already, tells the
+    // input clock where the display server runs, and has Qt's own texts (a
+    // text field's context menu, say) in the user's language where Qt has
+    // them translated. When opening the display or
     // showing the main form fails, it calls OnStartupFailure and ends the
     // process with status 1.
     void Initialize();
@@ -58,6 +61,7 @@ class TApplication {
     // both for as long as it runs.
     int argc_ = 1;
     char* argv_[2] = {program_invocation_name, nullptr};
+    std::unique_ptr<QTranslator> qtTexts_;
     std::unique_ptr<QApplication> platform_;
     InputClock clock_;
     std::vector<std::unique_ptr<TForm>> forms_;

@@ -5,8 +5,10 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLocale>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -186,6 +188,17 @@ TEST_F(MemoEdit, UndoAndRedoByKeysAndMenu)
             undo(*this);
         }
     }
+}
+
+// Qt's own texts, such as those of the display's context menu, are in the
+// user's language: German where the locale is, English in C.
+TEST_F(MemoEdit, ContextMenuInTheUsersLanguage)
+{
+    const std::unique_ptr<QMenu> menu(memoWidget()->createStandardContextMenu());
+    const bool german = QLocale().language() == QLocale::German;
+    // The entry's text, then its shortcut after a tab.
+    EXPECT_EQ(menu->actions().front()->text(),
+              QString(german ? "&Rückgängig\tStrg+Z" : "&Undo\tCtrl+Z"));
 }
 
 } // namespace
