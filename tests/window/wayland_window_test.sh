@@ -33,13 +33,16 @@ env -u LC_ALL -u LC_NUMERIC LANG=de_DE.UTF-8 WAYLAND_DEBUG=client \
 app=$!
 
 # The protocol log: the first frame has been drawn once a surface is
-# committed after the window's geometry is set.
+# committed after the window's geometry is set. libwayland names an object
+# interface@id up to 1.22, interface#id from 1.23 on.
+object='[@#][0-9]+'
 drawn() {
-    awk '/set_window_geometry/ { set = 1 } set && /wl_surface@[0-9]+\.commit/ { drawn = 1 }
-         END { exit !drawn }' "$workdir/stderr"
+    awk -v commit="wl_surface${object}\\.commit" \
+        '/set_window_geometry/ { set = 1 } set && $0 ~ commit { drawn = 1 } END { exit !drawn }' \
+        "$workdir/stderr"
 }
 wait_for 10 while_running drawn || fail "the window was not drawn"
-grep -q 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$workdir/stderr" ||
+grep -Eq "xdg_toplevel${object}\\.set_title\\(\"Form1\"\\)" "$workdir/stderr" ||
     fail "no window titled Form1 on the Wayland display"
 geometry=$(grep -o 'set_window_geometry(.*)' "$workdir/stderr" | tail -n 1)
 echo "window on the Wayland display: \"Form1\", $geometry with its frame"
@@ -47,7 +50,7 @@ echo "window on the Wayland display: \"Form1\", $geometry with its frame"
 # The compositor finds the program's name and icon through its application
 # id: the desktop entry of that name, which the AppStream metadata launches.
 data=$(dirname "$0")/../../data
-app_id=$(grep -o 'xdg_toplevel@[0-9]*\.set_app_id("[^"]*")' "$workdir/stderr" | cut -d '"' -f 2)
+app_id=$(grep -Eo "xdg_toplevel${object}\\.set_app_id\\(\"[^\"]*\"\\)" "$workdir/stderr" | cut -d '"' -f 2)
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' \
     "$data"/*.metainfo.xml)
 [ "$launchable" = "$app_id.desktop" ] && [ -f "$data/$launchable" ] ||
@@ -125,7 +128,7 @@ echo "display after pressing Ereignis: $line"
 
 # A picture once the line is on the screen too: when the program has drawn
 # nothing new for a while.
-commits() { grep -c 'wl_surface@[0-9]*\.commit' "$workdir/stderr"; }
+commits() { grep -Ec "wl_surface${object}\\.commit" "$workdir/stderr"; }
 settled() {
     local before
     before=$(commits)
