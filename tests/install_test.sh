@@ -13,5 +13,10 @@ for file in bin/abstandsmessung share/applications/abstandsmessung.desktop \
     [ -f "$root/usr/$file" ] || { echo "FAILED: missing /usr/$file"; exit 1; }
 done
 desktop-file-validate "$root/usr/share/applications/abstandsmessung.desktop"
-appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.abstandsmessung.metainfo.xml"
+# The program has no homepage: AppStream 1.0 warns of that, 0.16 does not know
+# the warning.
+overrides=()
+[[ $(appstreamcli --version) =~ version:\ 0\. ]] || overrides=(--override=url-homepage-missing=info)
+appstreamcli validate --pedantic --no-net "${overrides[@]}" \
+    "$root/usr/share/metainfo/io.github.abstandsmessung.metainfo.xml"
 echo "installed and valid"

@@ -81,16 +81,46 @@ TStartupFault displayFault(TStartupFault::TKind kind, const char* variable, cons
     return {kind, display.toStdString(), false, {}};
 }
 
-// Qt's own reason, in its words: its first error, or else its last warning.
+QString firstLine(const HeldMessage& message)
+{
+    return message.text.section('\n', 0, 0);
+}
+
+// Whether a warning tells of a failure, rather than remarks on the way.
+bool saysItFailed(const QString& text)
+{
+    for (const char* words : {"Failed", "failed", "Could not", "could not", "Cannot", "cannot",
+                              "Unable", "unable"}) {
+        if (text.contains(QLatin1StringView(words)))
+            return true;
+    }
+    return false;
+}
+
+// Qt's own reason, in its words: its first error, or the warning before it
+// that says the same and names what failed, as Qt 6.8 warns of the device it
+// could not open and then gives up without naming it; without an error, its
+// first warning of a failure, or else its last warning.
 std::string reason(const std::vector<HeldMessage>& messages)
 {
-    for (const HeldMessage& message : messages) {
-        if (message.type == QtCriticalMsg || message.type == QtFatalMsg)
-            return message.text.section('\n', 0, 0).toStdString();
+    const auto error = std::find_if(messages.begin(), messages.end(), [](const HeldMessage& m) {
+        return m.type == QtCriticalMsg || m.type == QtFatalMsg;
+    });
+    if (error != messages.end()) {
+        const QString said = firstLine(*error);
+        const auto named = std::find_if(messages.begin(), error, [&said](const HeldMessage& m) {
+            return m.type == QtWarningMsg && m.text.startsWith(said) && m.text != said;
+        });
+        return firstLine(named != error ? *named : *error).toStdString();
     }
+    const auto failure = std::find_if(messages.begin(), messages.end(), [](const HeldMessage& m) {
+        return m.type == QtWarningMsg && saysItFailed(m.text);
+    });
+    if (failure != messages.end())
+        return firstLine(*failure).toStdString();
     for (auto message = messages.rbegin(); message != messages.rend(); ++message) {
         if (message->type == QtWarningMsg)
-            return message->text.section('\n', 0, 0).toStdString();
+            return firstLine(*message).toStdString();
     }
     return {};
 }

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdio>
 #include <latch>
 #include <string>
 #include <thread>
@@ -42,6 +44,64 @@ TEST(StartupMessages, PassesOnWhatEveryThreadSaid)
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), Threads * MessagesEach + 1);
     EXPECT_NE(said.find("thread 7 message 499\n"), std::string::npos);
     EXPECT_EQ(said.find("a library's own line\n"), 0U) << "passed on first";
+}
+
+// What Qt said before the platform gave up, one message a string: "W " a
+// warning, "C " a critical error, "F " a fatal one. Qt 6.4 and Qt 6.8 word the
+// same failures otherwise; the reason named is the most telling of them.
+struct SaidCase {
+    const char* name;
+    std::vector<const char*> said;
+    const char* reason;
+};
+
+void giveUpAfter(const std::vector<const char*>& said)
+{
+    static StartupMessages startup;
+    startup.Begin(
+        [](const TStartupFailure& failure) {
+            std::fprintf(stderr, "reason: %s.\n", failure.at(0).reason.c_str());
+        },
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            startup.Hold(type, context, text);
+        });
+    for (const char* message : said) {
+        const QMessageLogContext context;
+        const QtMsgType type = message[0] == 'W'   ? QtWarningMsg
+                               : message[0] == 'C' ? QtCriticalMsg
+                                                   : QtFatalMsg;
+        startup.Hold(type, context, QString(message + 2));
+    }
+    startup.GiveUp();
+}
+
+TEST(StartupMessagesDeathTest, NameTheMostTellingReason)
+{
+    const SaidCase cases[] = {
+        {"Qt 6.4, linuxfb", {"W Failed to open framebuffer /dev/fb9 (No such file)"},
+         "Failed to open framebuffer /dev/fb9 \\(No such file\\)"},
+        {"Qt 6.8, linuxfb",
+         {"W Failed to open framebuffer /dev/fb9 (No such file)",
+          "W linuxfb: Failed to initialize screen", "W no screens available, assuming 24-bit color"},
+         "Failed to open framebuffer /dev/fb9 \\(No such file\\)"},
+        {"Qt 6.4, eglfs",
+         {"W QStandardPaths: XDG_RUNTIME_DIR not set",
+          "F Could not open DRM device /dev/dri/card9 (No such file)"},
+         "Could not open DRM device /dev/dri/card9 \\(No such file\\)"},
+        {"Qt 6.8, eglfs",
+         {"W Could not open DRM device /dev/dri/card9 (No such file)",
+          "F Could not open DRM device"},
+         "Could not open DRM device /dev/dri/card9 \\(No such file\\)"},
+        {"unknown words: the error, not a remark before it",
+         {"W no screens available, assuming 24-bit color", "C The panel is gone"},
+         "The panel is gone"},
+        {"remarks only: the last", {"W one remark", "W another remark"}, "another remark"},
+    };
+    for (const SaidCase& c : cases) {
+        EXPECT_EXIT(giveUpAfter(c.said), testing::ExitedWithCode(1),
+                    std::string("reason: ") + c.reason + "\\.")
+            << c.name;
+    }
 }
 
 } // namespace
