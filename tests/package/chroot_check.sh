@@ -1,56 +1,24 @@
 #!/usr/bin/env bash
-# The package in a clean Debian 12: installs with run-time packages only,
+# The package in a clean Debian of the release given (bookworm, the default,
+# or trixie), built on that release: installs with run-time packages only,
 # passes the real-window test as installed, and purges without a trace.
-#   chroot_check.sh DEB BUILD_DIR
+#   chroot_check.sh DEB BUILD_DIR [RELEASE]
 # DEB is build/package/abstandsmessung_*.deb; BUILD_DIR is a build without
-# sanitizers (build/debug or build/release) that holds the helper programs
-# of the real-window test. Needs root and the network: the chroot takes its
-# packages from the Debian 12 sources of the machine's apt, debootstrap from
-# the one for bookworm itself or from $MIRROR when set. The screenshot of the
-# installed program lands beside DEB.
+# sanitizers (build/debug or build/release) on the same release that holds
+# the helper programs of the real-window test. Needs root and the network:
+# the chroot takes its packages from the mirrors of the machine's apt, or
+# from $MIRROR when set. The screenshot of the installed program lands
+# beside DEB.
 set -euo pipefail
 deb=$(realpath "$1")
 build=$(realpath "$2")
 tree=$(realpath "$(dirname "$0")/../..")
 source "$tree/harness/shell.sh"
 
-# "URI SUITE", one a line, for each Debian 12 suite the machine's apt uses,
-# from sources.list and sources.list.d, one-line and deb822 entries alike.
-bookworm_sources() {
-    local file files=()
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-        /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] && files+=("$file")
-    done
-    [ ${#files[@]} -gt 0 ] || return 0
-    awk '
-        function flush(   u, s, n, m, uri, suite) {
-            if (types ~ /(^| )deb( |$)/ && enabled != "no") {
-                n = split(uris, uri, " "); m = split(suites, suite, " ")
-                for (u = 1; u <= n; u++) for (s = 1; s <= m; s++) print uri[u], suite[s]
-            }
-            types = uris = suites = enabled = ""
-        }
-        FNR == 1 { flush() }
-        FILENAME ~ /\.sources$/ {
-            if (/^[[:space:]]*$/) { flush(); next }
-            if (/^#/) next
-            field = tolower($1); sub(/:$/, "", field); $1 = ""; sub(/^ +/, "")
-            if (field == "types") types = $0
-            else if (field == "uris") uris = $0
-            else if (field == "suites") suites = $0
-            else if (field == "enabled") enabled = tolower($0)
-            next
-        }
-        $1 == "deb" {
-            sub(/#.*/, ""); sub(/^deb[[:space:]]+/, ""); sub(/^\[[^]]*\][[:space:]]*/, "")
-            print $1, $2
-        }
-        END { flush() }' "${files[@]}" | awk '$2 ~ /^bookworm(-updates|-security)?$/' | sort -u
-}
-apt_sources=$(bookworm_sources)
-mirror=${MIRROR:-$(awk '$2 == "bookworm" { print $1; exit }' <<<"$apt_sources")}
-[ -n "$mirror" ] || { echo "no Debian 12 source in the machine's apt sources: set MIRROR" >&2; exit 1; }
+source "$tree/harness/debian_sources.sh"
+release=${3:-bookworm}
+mirror=$(debian_mirror "$release")
+[ -n "$mirror" ] || { echo "no Debian mirror in the machine's apt sources: set MIRROR" >&2; exit 1; }
 
 # The real-window test and its helpers, in the order the test takes them
 # after the program.
@@ -94,13 +62,13 @@ took() { echo "$((SECONDS - $1)) s"; }
 installed() { in_chroot dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort; }
 
 start=$SECONDS
-echo "== debootstrap --variant=minbase bookworm from $mirror"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >>"$log" 2>&1 ||
+echo "== debootstrap --variant=minbase $release from $mirror"
+debootstrap --variant=minbase "$release" "$root" "$mirror" >>"$log" 2>&1 ||
     { tail -n 30 "$log"; fail "debootstrap"; }
-# The machine's updates and security fixes too; MIRROR stands in for its bookworm.
+# Its updates and security fixes too; MIRROR stands in for the release itself.
 {
-    echo "deb $mirror bookworm main"
-    awk '$2 != "bookworm" { print "deb", $1, $2, "main" }' <<<"$apt_sources"
+    echo "deb $mirror $release main"
+    debian_sources "$release" | awk -v release="$release" '$2 != release { print "deb", $1, $2, "main" }'
 } >"$root/etc/apt/sources.list"
 # Packages must not start services in the chroot.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
