@@ -16,7 +16,8 @@ desktop-file-validate "$root/usr/share/applications/abstandsmessung.desktop"
 # The program has no homepage: AppStream 1.0 warns of that, 0.16 does not know
 # the warning.
 overrides=()
-[[ $(appstreamcli --version) =~ version:\ 0\. ]] || overrides=(--override=url-homepage-missing=info)
+version=$(appstreamcli --version | grep -Eo '[0-9]+\.[0-9.]+' | head -n 1)
+[[ $version == 0.* ]] || overrides=(--override=url-homepage-missing=info)
 appstreamcli validate --pedantic --no-net "${overrides[@]}" \
     "$root/usr/share/metainfo/io.github.abstandsmessung.metainfo.xml"
 echo "installed and valid"
