@@ -62,7 +62,8 @@ window_shown() {
 inject() {
     echo "$*" >&"${INJECTOR[1]}"
     local answer
-    read -r -t 10 answer <&"${INJECTOR[0]}" ||
+    # Generous: a command may wait 10 s itself, on a machine busy with other tests.
+    read -r -t 30 answer <&"${INJECTOR[0]}" ||
         fail "the injector did not answer '$*': $(cat "$session_dir/injector.log")"
     printf '%s\n' "$answer"
 }
