@@ -150,9 +150,7 @@ void Memo::dropEvent(QDropEvent* event)
     const qsizetype cursor = lines_.drag(selection.selectionStart(), selection.selectionEnd(), at,
                                          event->dropAction() == Qt::MoveAction);
     writeStep(cursor);
-    QTextCursor placed = textCursor();
-    placed.setPosition(static_cast<int>(cursor));
-    setTextCursor(placed);
+    placeCursor(cursor);
 }
 
 void Memo::noteChange(int position, int /*removed*/, int added)
@@ -218,6 +216,11 @@ void Memo::repair(qsizetype cursor)
         // Qt's step, taken back, is no step to redo.
         text->clearUndoRedoStacks(QTextDocument::RedoStack);
     }
+    placeCursor(cursor);
+}
+
+void Memo::placeCursor(qsizetype cursor)
+{
     QTextCursor placed = textCursor();
     placed.setPosition(static_cast<int>(cursor));
     setTextCursor(placed);

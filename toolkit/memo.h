@@ -39,6 +39,7 @@ class Memo : public QPlainTextEdit {
     bool settledInChangedLines();
     void repair(qsizetype cursor);
     void writeStep(qsizetype cursor);
+    void placeCursor(qsizetype cursor);
 
     ProgramLines lines_;
     bool changed_ = false;

@@ -47,7 +47,9 @@ OnEachPress::OnEachPress(QAbstractButton* button, InputClock& clock, std::functi
     : QObject(button),
       button_(button),
       clock_(clock),
-      handler_(std::move(handler))
+      handler_(std::move(handler)),
+      presses_(KeysRepeatInPairs() ? PhysicalPresses::Repeats::InPairs
+                                   : PhysicalPresses::Repeats::Marked)
 {
     // The keys are for this button, so a click gives it the focus.
     button->setFocusPolicy(Qt::StrongFocus);
@@ -56,14 +58,6 @@ OnEachPress::OnEachPress(QAbstractButton* button, InputClock& clock, std::functi
     // The physical presses stop here, so the button hears only of a click
     // without one: from a screen reader's action or a call of click().
     connect(button, &QAbstractButton::pressed, this, [this] { handler_(); });
-}
-
-PhysicalPresses& OnEachPress::presses()
-{
-    if (!presses_)
-        presses_.emplace(KeysRepeatInPairs() ? PhysicalPresses::Repeats::InPairs
-                                             : PhysicalPresses::Repeats::Marked);
-    return *presses_;
 }
 
 BootTime OnEachPress::pressTime() const
@@ -81,7 +75,7 @@ void OnEachPress::runPressedAt(std::optional<DisplayStamp> stamp)
 // Drawn down while any press holds it.
 void OnEachPress::showHeld()
 {
-    button_->setDown(presses().held());
+    button_->setDown(presses_.held());
 }
 
 bool OnEachPress::eventFilter(QObject* watched, QEvent* event)
@@ -96,7 +90,7 @@ bool OnEachPress::eventFilter(QObject* watched, QEvent* event)
         event->accept();
         return true;
     case QEvent::TouchCancel:
-        presses().touchCancelled();
+        presses_.touchCancelled();
         showHeld();
         event->accept();
         return true;
@@ -114,7 +108,7 @@ bool OnEachPress::eventFilter(QObject* watched, QEvent* event)
         button_->removeEventFilter(this);
         QCoreApplication::sendEvent(button_, event);
         button_->installEventFilter(this);
-        presses().focusLost();
+        presses_.focusLost();
         showHeld();
         return true;
     default:
@@ -127,12 +121,12 @@ void OnEachPress::touchEvent(const QTouchEvent* event)
 {
     for (const QEventPoint& point : event->points()) {
         if (point.state() == QEventPoint::Released) {
-            presses().touchUp(point.id());
+            presses_.touchUp(point.id());
             showHeld();
         } else if (point.state() == QEventPoint::Pressed &&
                    button_->rect().contains(
                        button_->mapFromGlobal(point.globalPosition()).toPoint()) &&
-                   presses().touchDown(point.id())) {
+                   presses_.touchDown(point.id())) {
             showHeld();
             runPressedAt(stampOf(event));
         }
@@ -148,17 +142,17 @@ bool OnEachPress::mouseEvent(const QMouseEvent* event)
     if (fromTouch(event))
         return true;
     if (event->type() == QEvent::MouseButtonRelease) {
-        presses().mouseUp();
+        presses_.mouseUp();
         showHeld();
         return true;
     }
     // Qt hands widgets the second press of a double click as a double-click
     // event alone; where the press came too, the button is down with it already.
-    if (event->type() == QEvent::MouseButtonDblClick && presses().mouseIsDown())
+    if (event->type() == QEvent::MouseButtonDblClick && presses_.mouseIsDown())
         return true;
     if (!button_->rect().contains(event->position().toPoint()))
         return false;
-    presses().mouseDown();
+    presses_.mouseDown();
     showHeld();
     runPressedAt(stampOf(event));
     return true;
@@ -169,14 +163,14 @@ bool OnEachPress::mouseEvent(const QMouseEvent* event)
 bool OnEachPress::keyEvent(const QKeyEvent* event)
 {
     const PhysicalPresses::Key key = keyOf(event);
-    if (!pressesButtons(event) && !presses().keyIsDown(key.id))
+    if (!pressesButtons(event) && !presses_.keyIsDown(key.id))
         return false;
     if (event->type() == QEvent::KeyRelease) {
-        presses().keyUp(key);
+        presses_.keyUp(key);
         showHeld();
         return true;
     }
-    const bool pressed = presses().keyDown(key);
+    const bool pressed = presses_.keyDown(key);
     showHeld();
     if (pressed && pressesButtons(event))
         runPressedAt(key.stamp);

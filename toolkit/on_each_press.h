@@ -36,11 +36,10 @@ class OnEachPress : public QObject {
     bool keyEvent(const QKeyEvent* event);
     void runPressedAt(std::optional<DisplayStamp> stamp);
     void showHeld();
-    PhysicalPresses& presses();
 
     QAbstractButton* button_;
     InputClock& clock_;
     std::function<void()> handler_;
-    std::optional<PhysicalPresses> presses_;
+    PhysicalPresses presses_;
     std::optional<BootTime> pressedAt_;
 };
