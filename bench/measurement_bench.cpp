@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <malloc.h>
@@ -60,8 +61,8 @@ BENCHMARK(BM_to_chars);
 
 void BM_Ereignis(benchmark::State& state)
 {
-    std::int64_t now = 0;
-    TMessung messung([&now] { return now += 3517; });
+    std::chrono::milliseconds now{0};
+    TMessung messung([&now] { return now += std::chrono::milliseconds(3517); });
     for (auto _ : state)
         benchmark::DoNotOptimize(messung.Ereignis());
 }
@@ -73,9 +74,9 @@ void BM_Statistik(benchmark::State& state)
 {
     std::mt19937_64 random{7};
     std::uniform_int_distribution<std::int64_t> millis(0, 60'000);
-    std::int64_t now = 0;
+    std::chrono::milliseconds now{0};
     const std::size_t heapBefore = mallinfo2().uordblks;
-    TMessung messung([&] { return now += millis(random); });
+    TMessung messung([&] { return now += std::chrono::milliseconds(millis(random)); });
     for (std::int64_t i = 0; i <= ManyGaps; ++i)
         messung.Ereignis();
     for (auto _ : state)

@@ -19,6 +19,12 @@ std::size_t klasse(double sekunden)
                                                     : static_cast<std::size_t>(k);
 }
 
+// A gap in seconds, as the program shows and counts it.
+double sekunden(std::chrono::milliseconds abstand)
+{
+    return std::chrono::duration<double>(abstand).count();
+}
+
 } // namespace
 
 TMessung::TMessung(TUhr uhr)
@@ -29,14 +35,14 @@ TMessung::TMessung(TUhr uhr)
 std::optional<TEreignisTexte> TMessung::Ereignis()
 {
     // One reading ends this gap and starts the next, so no time is lost between them.
-    const std::int64_t jetzt = uhr_();
+    const std::chrono::milliseconds jetzt = uhr_();
     if (!gestartet_) {
         gestartet_ = true;
         letzte_zeit_ = jetzt;
         return std::nullopt;
     }
     ++anzahl_;
-    abstand_ = static_cast<double>(jetzt - letzte_zeit_) / 1000.0;
+    abstand_ = sekunden(jetzt - letzte_zeit_);
     letzte_zeit_ = jetzt;
     ++intervalle_[klasse(abstand_)];
     summe_ += abstand_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,8 +29,8 @@ struct TStatistikTexte {
 // one records the time since the event before it.
 class TMessung {
   public:
-    // A steady clock in whole milliseconds.
-    using TUhr = std::function<std::int64_t()>;
+    // A steady clock in whole milliseconds: the time since a moment of its own.
+    using TUhr = std::function<std::chrono::milliseconds()>;
 
     static constexpr std::size_t Klassen = 20;
 
@@ -44,23 +45,15 @@ class TMessung {
     // one) are empty.
     TStatistikTexte Statistik() const;
 
-    bool gestartet() const { return gestartet_; }
-    std::int32_t anzahl() const { return anzahl_; }
-    double abstand() const { return abstand_; }
-    double summe() const { return summe_; }
-    double mittelwert() const { return mittelwert_; }
-    // Counter j at index j - 1.
-    const std::array<std::int32_t, Klassen>& intervalle() const { return intervalle_; }
-    const std::deque<TMesswert>& messwerte() const { return messwerte_; }
-
   private:
     TUhr uhr_;
     bool gestartet_ = false;
-    std::int64_t letzte_zeit_ = 0;
+    std::chrono::milliseconds letzte_zeit_{0};
     double abstand_ = 0;
     std::int32_t anzahl_ = 0;
     double summe_ = 0;
     double mittelwert_ = 0;
+    // Counter j at index j - 1.
     std::array<std::int32_t, Klassen> intervalle_{};
     std::deque<TMesswert> messwerte_;
 };

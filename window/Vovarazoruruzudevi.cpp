@@ -54,7 +54,7 @@ TForm1::TForm1(InputClock& clock)
       Label4(FindComponent<TLabel>("Label4")),
       Button1(FindComponent<TButton>("Button1")),
       // An event happens when its press does.
-      messung([this] { return Button_Ereignis->PressTime().time_since_epoch().count(); })
+      messung([this] { return Button_Ereignis->PressTime().time_since_epoch(); })
 {
     Memo_anzeige->SetAccessibleName("Anzeige der Abstände");
     // Every press is a passing vehicle, even one that overlaps another.

@@ -3,21 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
+
+using std::chrono::milliseconds;
 
 namespace {
 
 // A clock that moves on at every reading: 0 first, then on by the next gap.
 TMessung::TUhr advancingClock(std::vector<std::int64_t> gapsMs)
 {
-    return [t = std::int64_t{0}, gapsMs = std::move(gapsMs), i = std::size_t{0}]() mutable {
+    return [t = milliseconds(0), gapsMs = std::move(gapsMs), i = std::size_t{0}]() mutable {
         if (i > 0)
-            t += gapsMs.at(i - 1);
+            t += milliseconds(gapsMs.at(i - 1));
         ++i;
         return t;
     };
+}
+
+// The count that the table shows for class j, from "Intervall 0 .. 2 s :N".
+std::int32_t tableCount(const TMessung& messung, int j)
+{
+    const std::string zeile = messung.Tabelle().at(j - 1);
+    return std::stoi(zeile.substr(zeile.rfind(':') + 1));
 }
 
 // A measurement whose clock the test moves: press(ms) waits ms, then presses.
@@ -25,7 +36,7 @@ class Messung : public ::testing::Test {
   protected:
     std::optional<TEreignisTexte> press(std::int64_t waitMs)
     {
-        now += waitMs;
+        now += milliseconds(waitMs);
         return messung.Ereignis();
     }
     // Starts the measurement and records one gap per entry.
@@ -35,24 +46,23 @@ class Messung : public ::testing::Test {
         for (auto gap : gapsMs)
             press(gap);
     }
-    std::int32_t counter(int j) const { return messung.intervalle()[j - 1]; }
+    std::int32_t counter(int j) const { return tableCount(messung, j); }
 
     void TearDown() override { SetDecimalSeparator("."); }
 
-    std::int64_t now = 1'000'000;
+    milliseconds now{1'000'000};
     TMessung messung{[this] { return now; }};
 };
 
 TEST_F(Messung, FirstPressOnlyStarts)
 {
-    EXPECT_FALSE(messung.gestartet());
+    const std::vector<std::string> leer = messung.Tabelle();
     EXPECT_EQ(press(5000), std::nullopt);
-    EXPECT_TRUE(messung.gestartet());
-    EXPECT_EQ(messung.anzahl(), 0);
-    EXPECT_EQ(messung.mittelwert(), 0.0);
-    EXPECT_EQ(messung.summe(), 0.0);
-    EXPECT_TRUE(messung.messwerte().empty());
-    EXPECT_EQ(messung.intervalle(), (std::array<std::int32_t, 20>{}));
+    EXPECT_EQ(messung.Tabelle(), leer);
+    EXPECT_EQ(messung.Statistik().minimum, "");
+    // The gap after it is measured from it, and is the only one.
+    EXPECT_EQ(press(1250)->mittelwert, "1.25");
+    EXPECT_EQ(counter(1), 1);
 }
 
 TEST_F(Messung, SecondPressRecordsTheGap)
@@ -63,8 +73,6 @@ TEST_F(Messung, SecondPressRecordsTheGap)
     ASSERT_TRUE(texte.has_value());
     EXPECT_EQ(texte->zeile, "Abstand: 3,52 s");
     EXPECT_EQ(texte->mittelwert, "3,52");
-    EXPECT_EQ(messung.anzahl(), 1);
-    EXPECT_DOUBLE_EQ(messung.abstand(), 3.517);
     EXPECT_EQ(counter(3), 1);
 }
 
@@ -73,14 +81,29 @@ TEST_F(Messung, SecondPressRecordsTheGap)
 // lose the time between its readings, or count it twice.
 TEST(MessungUhr, GapsFollowEachOtherWithoutLoss)
 {
-    TMessung messung(advancingClock({1234, 2345, 3456}));
-    for (int press = 0; press < 4; ++press)
+    TMessung messung(advancingClock({1250, 2500, 3750}));
+    messung.Ereignis();
+    EXPECT_EQ(messung.Ereignis()->zeile, "Abstand: 1.25 s");
+    EXPECT_EQ(messung.Ereignis()->zeile, "Abstand: 2.50 s");
+    const auto texte = messung.Ereignis();
+    EXPECT_EQ(texte->zeile, "Abstand: 3.75 s");
+    EXPECT_EQ(texte->mittelwert, "2.50");
+}
+
+// A gap is the clock's milliseconds divided by 1000, to the last bit: 2.675 s
+// is the double just below it and shows as 2.67, where the milliseconds times
+// 0.001 give the double above it, 2.68.
+TEST(MessungUhr, GapInSecondsToTheLastBit)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {1234, "Abstand: 1.23 s"}, {1235, "Abstand: 1.24 s"}, {5, "Abstand: 0.01 s"},
+        {4, "Abstand: 0.00 s"},    {1005, "Abstand: 1.00 s"}, {2675, "Abstand: 2.67 s"},
+    };
+    for (const auto& [gapMs, zeile] : cases) {
+        TMessung messung(advancingClock({gapMs}));
         messung.Ereignis();
-    EXPECT_DOUBLE_EQ(messung.summe(), 7.035);
-    ASSERT_EQ(messung.messwerte().size(), 3u);
-    EXPECT_EQ(messung.messwerte()[0].wert, 1.234);
-    EXPECT_EQ(messung.messwerte()[1].wert, 2.345);
-    EXPECT_EQ(messung.messwerte()[2].wert, 3.456);
+        EXPECT_EQ(messung.Ereignis()->zeile, zeile) << gapMs << " ms";
+    }
 }
 
 TEST_F(Messung, MeanAfterEachGap)
@@ -91,8 +114,6 @@ TEST_F(Messung, MeanAfterEachGap)
     const auto texte = press(9000);
     EXPECT_EQ(texte->zeile, "Abstand: 9.00 s");
     EXPECT_EQ(texte->mittelwert, "5.00");
-    EXPECT_EQ(messung.mittelwert(), 5.0);
-    EXPECT_EQ(messung.anzahl(), 3);
 }
 
 // The mean keeps eight significant digits where the gaps keep six.
@@ -116,18 +137,18 @@ TEST_F(Messung, ClassOfEachGap)
         TMessung eine(advancingClock({gapMs}));
         eine.Ereignis();
         eine.Ereignis();
-        std::array<std::int32_t, 20> expected{};
-        expected[klasse - 1] = 1;
-        EXPECT_EQ(eine.intervalle(), expected) << gapMs << " ms";
+        for (int j = 1; j <= 20; ++j)
+            EXPECT_EQ(tableCount(eine, j), j == klasse) << gapMs << " ms, class " << j;
     }
 }
 
 TEST_F(Messung, SameMillisecondIsAGapOfZero)
 {
-    record({0, 4000});
-    EXPECT_EQ(messung.messwerte()[0].wert, 0.0);
+    press(0);
+    EXPECT_EQ(press(0)->zeile, "Abstand: 0.00 s");
+    EXPECT_EQ(press(4000)->mittelwert, "2.00");
     EXPECT_EQ(counter(1), 1);
-    EXPECT_EQ(messung.mittelwert(), 2.0);
+    EXPECT_EQ(messung.Statistik().minimum, "0.00");
 }
 
 // A clock that goes back never reaches a real steady clock, but a gap of any
