@@ -1,46 +1,14 @@
 #include "toolkit/application.h"
 
-#include "toolkit/decimal_separator.h"
-#include "toolkit/display_server.h"
-#include "toolkit/startup_messages.h"
+#include "toolkit/presses/display_server.h"
+#include "toolkit/startup/startup_messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-#include <utility>
-
 TApplication Application;
-
-namespace {
-
-// On Linux nothing announces a change of the locale settings to a running
-// program: they come from its environment, fixed when it starts, and a
-// desktop's region settings reach only the programs of a later session. Qt's
-// X11 and Wayland platforms send no QEvent::LocaleChange (its Windows and macOS
-// platforms do); here it comes only from within the program.
-class LocaleWatcher : public QObject {
-  public:
-    LocaleWatcher(std::function<void(std::string_view)> use, QObject* parent)
-        : QObject(parent),
-          use_(std::move(use))
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // A filter on the application sees every object's events; Qt passes
-        // the change on to each widget too, but one reading is enough.
-        if (watched == qApp && event->type() == QEvent::LocaleChange)
-            use_(UserDecimalSeparator());
-        return false;
-    }
-
-  private:
-    std::function<void(std::string_view)> use_;
-};
-
-} // namespace
 
 // Qt's message handler is a plain function: it reaches the application's
 // start-up messages through the one application.
@@ -72,12 +40,6 @@ void TApplication::Initialize()
     qtTexts_ = std::make_unique<QTranslator>();
     if (qtTexts_->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTexts_.get());
-}
-
-void TApplication::FollowDecimalSeparator(std::function<void(std::string_view)> use)
-{
-    use(UserDecimalSeparator());
-    qApp->installEventFilter(new LocaleWatcher(std::move(use), qApp));
 }
 
 void TApplication::Run()

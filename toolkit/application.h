@@ -1,14 +1,13 @@
 #pragma once
 
-#include "toolkit/clock.h"
+#include "toolkit/presses/clock.h"
 #include "toolkit/form.h"
-#include "toolkit/startup_failure.h"
+#include "toolkit/startup/startup_failure.h"
 
 #include <errno.h>
 
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 class QApplication;
@@ -30,10 +29,6 @@ class TApplication {
 
     // Told why no window could open. Unset, Qt says it in its own words.
     std::function<void(const TStartupFailure&)> OnStartupFailure;
-
-    // Hands the user's decimal separator to `use` now, and again whenever the
-    // locale settings are announced to have changed. After Initialize.
-    void FollowDecimalSeparator(std::function<void(std::string_view)> use);
 
     // Creates a form; the first one created is the main form.
     template <class Form>

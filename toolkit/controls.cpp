@@ -1,8 +1,7 @@
 #include "toolkit/controls.h"
 
-#include "toolkit/memo.h"
-#include "toolkit/on_each_press.h"
-#include "toolkit/push_button.h"
+#include "toolkit/memo/memo.h"
+#include "toolkit/presses/push_button.h"
 #include "toolkit/text.h"
 
 #include <QLineEdit>
@@ -17,15 +16,19 @@ TButton::TButton(PushButton* button)
 {
 }
 
+PushButton* TButton::button() const
+{
+    return static_cast<PushButton*>(Widget());
+}
+
 void TButton::ClickOnPress(InputClock& clock)
 {
-    auto* button = static_cast<PushButton*>(Widget());
-    onEachPress_ = new OnEachPress(button, clock, button->takeOnClick());
+    button()->clickOnEachPress(clock);
 }
 
 BootTime TButton::PressTime() const
 {
-    return onEachPress_->pressTime();
+    return button()->pressTime();
 }
 
 TEdit::TEdit(QLineEdit* edit)

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "toolkit/clock.h"
+#include "toolkit/presses/clock.h"
 
 #include <string_view>
 
 class Memo;
-class OnEachPress;
 class PushButton;
 class QLineEdit;
 class QWidget;
@@ -41,7 +40,7 @@ class TButton : public TControl {
     BootTime PressTime() const;
 
   private:
-    OnEachPress* onEachPress_ = nullptr;
+    PushButton* button() const;
 };
 
 class TLabel : public TControl {

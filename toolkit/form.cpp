@@ -1,8 +1,8 @@
 #include "toolkit/form.h"
 
 #include "toolkit/form_window.h"
-#include "toolkit/memo.h"
-#include "toolkit/push_button.h"
+#include "toolkit/memo/memo.h"
+#include "toolkit/presses/push_button.h"
 #include "toolkit/text.h"
 
 #include <QFont>

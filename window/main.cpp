@@ -1,5 +1,6 @@
 #include "measurement/number_text.h"
 #include "toolkit/application.h"
+#include "toolkit/decimal_separator.h"
 #include "window/Vovarazoruruzudevi.h"
 
 #include <errno.h>
@@ -47,7 +48,7 @@ int main()
 {
     Application.OnStartupFailure = sayWhyNoWindowOpens;
     Application.Initialize();
-    Application.FollowDecimalSeparator(SetDecimalSeparator);
+    SetDecimalSeparator(UserDecimalSeparator());
     Application.CreateForm(Form1);
     Application.Run();
 }

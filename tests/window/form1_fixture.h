@@ -1,6 +1,7 @@
 #pragma once
 
-#include "toolkit/clock.h"
+#include "tests/qstring_print.h"
+#include "toolkit/presses/clock.h"
 #include "window/Vovarazoruruzudevi.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,6 @@
 #include <initializer_list>
 #include <ostream>
 #include <utility>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // The form under a clock the test moves, shown and active like a new window.
 // Input is stamped the way a display server on this machine stamps it: the

@@ -9,11 +9,11 @@
 # display holds the gap lines shown before and the new ones, each once, whole
 # and on a line of its own, in order. At the end each gap is the time from
 # its press to the next.
-#   generated_use_test.sh PROGRAM PRESS_INJECTOR [SEED [STEPS]]
+#   generated_use_test.sh PROGRAM PRESS_INJECTOR SEED STEPS
 set -euo pipefail
 source "$(dirname "$0")/../../harness/x_session.sh"
-seed=${3:-17}
-steps=${4:-120}
+seed=$3
+steps=$4
 RANDOM=$seed
 
 done_steps=()

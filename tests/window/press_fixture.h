@@ -2,7 +2,7 @@
 
 #include "form1_fixture.h"
 
-#include "toolkit/physical_presses.h"
+#include "toolkit/presses/physical_presses.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -12,8 +12,15 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ostream>
 
 enum class Input { Mouse, Space, Return, KeypadEnter, Select };
+
+inline std::ostream& operator<<(std::ostream& out, Input input)
+{
+    constexpr const char* names[] = {"mouse", "Space", "Return", "keypad Enter", "Select"};
+    return out << names[static_cast<int>(input)];
+}
 
 inline Qt::Key keyOf(Input input)
 {

@@ -1,7 +1,7 @@
 // Generated sequences of physical downs and ups on the form, however the
 // display server repeats, reroutes or loses them, against a plain model: each
-// physical down on "Ereignis" is one event at its own stamp. The seed is fixed
-// in the tests' main; RapidCheck prints what fails, shrunk.
+// physical down on "Ereignis" is one event at its own stamp. ctest fixes the
+// seed; RapidCheck prints what fails, shrunk.
 #include "press_fixture.h"
 
 #include <rapidcheck/gtest.h>
@@ -20,6 +20,25 @@ enum class Source { Mouse, Finger1, Finger2, Finger3, Space, Return, KeypadEnter
 // input between them.
 enum class Repeats { Marked, PressesOnly, Pairs, PairsApart };
 enum class Act { Down, Up, Shift, FocusAway, FocusBack };
+
+std::ostream& operator<<(std::ostream& out, Source source)
+{
+    constexpr const char* names[] = {"Mouse",  "Finger1", "Finger2",     "Finger3",
+                                     "Space",  "Return",  "KeypadEnter", "Select"};
+    return out << names[static_cast<int>(source)];
+}
+
+std::ostream& operator<<(std::ostream& out, Repeats repeats)
+{
+    constexpr const char* names[] = {"Marked", "PressesOnly", "Pairs", "PairsApart"};
+    return out << names[static_cast<int>(repeats)];
+}
+
+std::ostream& operator<<(std::ostream& out, Act act)
+{
+    constexpr const char* names[] = {"Down", "Up", "Shift", "FocusAway", "FocusBack"};
+    return out << names[static_cast<int>(act)];
+}
 
 struct Action {
     Act act;
@@ -43,9 +62,9 @@ struct Action {
 
     friend std::ostream& operator<<(std::ostream& out, const Action& a)
     {
-        return out << "{act " << int(a.act) << ", source " << int(a.source) << ", after "
+        return out << "{act " << a.act << ", source " << a.source << ", after "
                    << a.afterMs << ", late " << a.lateMs << ", on button " << a.onButton
-                   << ", as mouse too " << a.asMouseToo << ", repeats " << int(a.repeats)
+                   << ", as mouse too " << a.asMouseToo << ", repeats " << a.repeats
                    << ", interval " << a.intervalMs << ", timer late " << a.timerLateMs << ", lost "
                    << a.lost << "}";
     }

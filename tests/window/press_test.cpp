@@ -41,7 +41,7 @@ TEST_F(PressTest, OverlappingPressesAreAnEventEach)
             if (first == second)
                 continue;
             SCOPED_TRACE(testing::Message()
-                         << "first " << int(first) << ", second " << int(second));
+                         << "first " << first << ", second " << second);
             now += 900;
             down(first);
             expectEvent();
@@ -98,9 +98,11 @@ TEST_F(PressTest, HeldKeyIsOneEvent)
     // press pairs with one stamp; those Qt may leave unmarked, and on a busy
     // machine they may reach the program a while apart.
     enum Repeat { Marked, PressesOnly, UnmarkedPairs, UnmarkedPairsApart };
+    const char* const repeatNames[] = {"marked", "presses only", "unmarked pairs",
+                                       "unmarked pairs apart"};
     for (const Input key : {Input::Space, Input::Return, Input::KeypadEnter, Input::Select}) {
         for (const Repeat repeat : {Marked, PressesOnly, UnmarkedPairs, UnmarkedPairsApart}) {
-            SCOPED_TRACE(testing::Message() << "key " << int(key) << ", repeat " << repeat);
+            SCOPED_TRACE(testing::Message() << "key " << key << ", repeat " << repeatNames[repeat]);
             now += 1000;
             down(key);
             expectEvent();
@@ -198,8 +200,10 @@ TEST_F(PressTest, ReleaseTakenByAGrabSwallowsNoLaterPress)
 TEST_F(PressTest, KeyHeldWhileTheFocusLeaves)
 {
     enum Meanwhile { ReleasedElsewhere, RepeatsMarked, RepeatsAsUnmarkedPairs };
+    const char* const meanwhileNames[] = {"released elsewhere", "repeats marked",
+                                          "repeats as unmarked pairs"};
     for (const Meanwhile meanwhile : {ReleasedElsewhere, RepeatsMarked, RepeatsAsUnmarkedPairs}) {
-        SCOPED_TRACE(meanwhile);
+        SCOPED_TRACE(meanwhileNames[meanwhile]);
         now += 1000;
         down(Input::Return);
         expectEvent();
@@ -228,9 +232,11 @@ TEST_F(PressTest, KeyHeldWhileTheFocusLeaves)
 TEST_F(PressTest, ClickWithoutAPressIsTimedOnArrival)
 {
     enum Before { SpaceHeldWhileTheFocusMovesOn, ReturnPressed, MousePressDraggedOff };
+    const char* const beforeNames[] = {"Space held while the focus moves on", "Return pressed",
+                                       "mouse press dragged off"};
     for (const Before before :
          {SpaceHeldWhileTheFocusMovesOn, ReturnPressed, MousePressDraggedOff}) {
-        SCOPED_TRACE(before);
+        SCOPED_TRACE(beforeNames[before]);
         now += 1000;
         expectEvent();
         switch (before) {

@@ -2,12 +2,12 @@
 // program does.
 #include "measurement/number_text.h"
 #include "toolkit/application.h"
+#include "toolkit/decimal_separator.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -18,7 +18,7 @@ class QtEnvironment : public ::testing::Environment {
     {
         application = std::make_unique<QApplication>(argc, argv);
         Application.Initialize();
-        Application.FollowDecimalSeparator(SetDecimalSeparator);
+        SetDecimalSeparator(UserDecimalSeparator());
     }
     void TearDown() override { application.reset(); }
 
@@ -32,10 +32,6 @@ class QtEnvironment : public ::testing::Environment {
 
 int main(int argc, char** argv)
 {
-    // Generated input is the same on every run, unless RC_PARAMS says
-    // otherwise; a failure prints the shortest sequence found and the
-    // RC_PARAMS that repeat it.
-    setenv("RC_PARAMS", "seed=20261216 max_success=500", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
     return RUN_ALL_TESTS();

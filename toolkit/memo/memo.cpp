@@ -1,6 +1,6 @@
-#include "toolkit/memo.h"
+#include "toolkit/memo/memo.h"
 
-#include "toolkit/text_difference.h"
+#include "toolkit/memo/text_difference.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -56,19 +56,19 @@ void Memo::appendLine(const QString& line)
 {
     settle();
     const QScopedValueRollback writing(writing_, true);
-    QTextDocument* text = document();
+    QTextDocument* shown = document();
     // Written without history, which empties it: the program's lines are
     // never undone, and every state Ctrl+Z or redo can reach lies after the
     // same program lines.
-    text->setUndoRedoEnabled(false);
-    QTextCursor cursor(text);
+    shown->setUndoRedoEnabled(false);
+    QTextCursor cursor(shown);
     cursor.movePosition(QTextCursor::End);
     // A line break of its own, so that a screen reader hears the new line
     // as the text inserted.
     if (lines_.append(line))
         cursor.insertBlock();
     cursor.insertText(line);
-    text->setUndoRedoEnabled(true);
+    shown->setUndoRedoEnabled(true);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
@@ -191,10 +191,10 @@ void Memo::settle()
 // the rest of the text need not be read.
 bool Memo::settledInChangedLines()
 {
-    const QTextDocument* text = document();
-    const qsizetype length = text->characterCount() - 1;
-    const QTextBlock first = text->findBlock(static_cast<int>(changedFrom_));
-    const QTextBlock last = text->findBlock(static_cast<int>(length - keptAtEnd_));
+    const QTextDocument* shown = document();
+    const qsizetype length = shown->characterCount() - 1;
+    const QTextBlock first = shown->findBlock(static_cast<int>(changedFrom_));
+    const QTextBlock last = shown->findBlock(static_cast<int>(length - keptAtEnd_));
     const qsizetype end = last.position() + last.length() - 1;
     QTextCursor changed(first);
     changed.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
@@ -209,12 +209,12 @@ void Memo::repair(qsizetype cursor)
 {
     {
         const QScopedValueRollback writing(writing_, true);
-        QTextDocument* text = document();
-        if (text->isUndoAvailable())
-            text->undo();
+        QTextDocument* shown = document();
+        if (shown->isUndoAvailable())
+            shown->undo();
         writeStep(cursor);
         // Qt's step, taken back, is no step to redo.
-        text->clearUndoRedoStacks(QTextDocument::RedoStack);
+        shown->clearUndoRedoStacks(QTextDocument::RedoStack);
     }
     placeCursor(cursor);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/program_lines.h"
+#include "toolkit/memo/program_lines.h"
 
 #include <QPlainTextEdit>
 

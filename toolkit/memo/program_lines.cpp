@@ -1,4 +1,4 @@
-#include "toolkit/program_lines.h"
+#include "toolkit/memo/program_lines.h"
 
 #include <QStringList>
 #include <QStringView>

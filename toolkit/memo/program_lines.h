@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/text_difference.h"
+#include "toolkit/memo/text_difference.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "toolkit/text_difference.h"
+#include "toolkit/memo/text_difference.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "toolkit/clock.h"
+#include "toolkit/presses/clock.h"
 
 #include <algorithm>
 #include <ctime>
@@ -8,13 +8,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::chrono::nanoseconds sinceBoot()
-{
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
 // A lag that grows by more than this from one input to the next is not taken
 // for a slow delivery: the other clock may have paused while its machine was
 // suspended, and its stamps would put every later input that much too early.
@@ -22,9 +15,16 @@ constexpr std::chrono::milliseconds LongestLagGrowth = 1s;
 
 } // namespace
 
+BootClock::time_point BootClock::now() noexcept
+{
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+}
+
 TClockReading ReadSystemClocks()
 {
-    return {MonotonicClock::now(), BootClock::time_point(sinceBoot())};
+    return {MonotonicClock::now(), BootClock::now()};
 }
 
 InputClock::InputClock(std::function<TClockReading()> read)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/display_stamp.h"
+#include "toolkit/presses/display_stamp.h"
 
 #include <chrono>
 #include <functional>
@@ -15,6 +15,7 @@ struct BootClock {
     using period = duration::period;
     using time_point = std::chrono::time_point<BootClock>;
     static constexpr bool is_steady = true;
+    static time_point now() noexcept;
 };
 // A moment on the boot clock, to the millisecond.
 using BootTime = std::chrono::time_point<BootClock, std::chrono::milliseconds>;

@@ -1,4 +1,4 @@
-#include "toolkit/display_server.h"
+#include "toolkit/presses/display_server.h"
 
 #include <QGuiApplication>
 

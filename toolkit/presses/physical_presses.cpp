@@ -1,4 +1,4 @@
-#include "toolkit/physical_presses.h"
+#include "toolkit/presses/physical_presses.h"
 
 PhysicalPresses::PhysicalPresses(Repeats repeats)
     : repeats_(repeats)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/display_stamp.h"
+#include "toolkit/presses/display_stamp.h"
 
 #include <chrono>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/startup_failure.h"
+#include "toolkit/startup/startup_failure.h"
 
 #include <QtGlobal>
 

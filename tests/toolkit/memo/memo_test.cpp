@@ -1,4 +1,4 @@
-#include "toolkit/memo.h"
+#include "toolkit/memo/memo.h"
 
 #include <gtest/gtest.h>
 

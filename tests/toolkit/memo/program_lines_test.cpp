@@ -1,6 +1,7 @@
-#include "toolkit/program_lines.h"
+#include "toolkit/memo/program_lines.h"
 
 #include "tests/holds_in_order.h"
+#include "tests/qstring_print.h"
 
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
@@ -11,11 +12,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -42,13 +38,13 @@ class UserEdit : public ::testing::TestWithParam<EditCase> {};
 TEST_P(UserEdit, KeepsEachProgramLineWholeOnItsOwnLine)
 {
     const EditCase& edit = GetParam();
-    ProgramLines text;
+    ProgramLines field;
     for (const QString& line : edit.lines)
-        text.append(line);
-    text.userEdit(edit.before, 0);
-    ASSERT_EQ(text.text(), edit.before);
-    EXPECT_EQ(text.userEdit(edit.edited, edit.cursor), edit.cursorAfter);
-    EXPECT_EQ(text.text(), edit.expected);
+        field.append(line);
+    field.userEdit(edit.before, 0);
+    ASSERT_EQ(field.text(), edit.before);
+    EXPECT_EQ(field.userEdit(edit.edited, edit.cursor), edit.cursorAfter);
+    EXPECT_EQ(field.text(), edit.expected);
 }
 
 const QStringList oneGap = {"Abstand: 1.00 s"};
@@ -132,20 +128,20 @@ class ReplaceUserLines : public ::testing::TestWithParam<LinesCase> {};
 TEST_P(ReplaceUserLines, TakesTheLinesAsTheWholeTextWouldOrLeavesThem)
 {
     const LinesCase& edit = GetParam();
-    ProgramLines text;
+    ProgramLines field;
     for (const QString& line : edit.lines)
-        text.append(line);
-    text.userEdit(edit.before, 0);
-    ASSERT_EQ(text.text(), edit.before);
+        field.append(line);
+    field.userEdit(edit.before, 0);
+    ASSERT_EQ(field.text(), edit.before);
     const LinesEdit lines = replacingLines(edit.before, edit.from, edit.to, edit.typed);
-    ProgramLines wholeText = text;
+    ProgramLines wholeText = field;
     wholeText.userEdit(lines.edited, lines.from + QString(edit.typed).size());
 
-    EXPECT_EQ(text.replaceUserLines(lines.from, lines.to, edit.typed), !edit.wholeText);
+    EXPECT_EQ(field.replaceUserLines(lines.from, lines.to, edit.typed), !edit.wholeText);
     if (edit.wholeText)
-        EXPECT_EQ(text.text(), edit.before);
+        EXPECT_EQ(field.text(), edit.before);
     else
-        EXPECT_EQ(text, wholeText);
+        EXPECT_EQ(field, wholeText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,16 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
 // edit taken from the whole text takes the user's line for the program's.
 TEST(ProgramLines, ReplaceUserLinesLeavesALineWrittenAfterItsLikeness)
 {
-    ProgramLines text;
-    text.append("Abstand: 1.00 s");
-    text.userEdit("note\nAbstand: 1.00 s\nAbstand: 2.00 s\n", 37);
-    text.append("Abstand: 2.00 s");
-    const QString before = text.text();
-    ProgramLines wholeText = text;
+    ProgramLines field;
+    field.append("Abstand: 1.00 s");
+    field.userEdit("note\nAbstand: 1.00 s\nAbstand: 2.00 s\n", 37);
+    field.append("Abstand: 2.00 s");
+    const QString before = field.text();
+    ProgramLines wholeText = field;
     wholeText.userEdit("x" + before.mid(4), 1);
 
-    EXPECT_FALSE(text.replaceUserLines(0, 4, "x"));
-    EXPECT_EQ(text.text(), before);
+    EXPECT_FALSE(field.replaceUserLines(0, 4, "x"));
+    EXPECT_EQ(field.text(), before);
     EXPECT_TRUE(wholeText.replaceUserLines(0, 1, "note"));
 }
 
@@ -214,13 +210,13 @@ TEST(ProgramLines, DragTakesTheUserTextOnly)
     };
     const QString before = "a\nAbstand: 1.00 s\nnote\nAbstand: 2.00 s\nb";
     for (const DragCase& drag : cases) {
-        ProgramLines text;
-        text.append("Abstand: 1.00 s");
-        text.append("Abstand: 2.00 s");
-        text.userEdit(before, 0);
-        text.drag(drag.from, drag.to, drag.at, drag.move);
-        EXPECT_EQ(text.text(), drag.expected ? QString(drag.expected) : before) << drag.name;
-        EXPECT_TRUE(holdsInOrder(text.text(), {"Abstand: 1.00 s", "Abstand: 2.00 s"}));
+        ProgramLines field;
+        field.append("Abstand: 1.00 s");
+        field.append("Abstand: 2.00 s");
+        field.userEdit(before, 0);
+        field.drag(drag.from, drag.to, drag.at, drag.move);
+        EXPECT_EQ(field.text(), drag.expected ? QString(drag.expected) : before) << drag.name;
+        EXPECT_TRUE(holdsInOrder(field.text(), {"Abstand: 1.00 s", "Abstand: 2.00 s"}));
     }
 }
 
@@ -233,21 +229,21 @@ TEST(ProgramLines, AppendTakesAnEmptyLastLineOrStartsANewOne)
 {
     const AppendCase cases[] = {{"", false}, {"note", true}, {"note\n", false}};
     for (const auto& [before, newLine] : cases) {
-        ProgramLines text;
-        text.userEdit(before, 0);
-        EXPECT_EQ(text.append("Abstand: 1.00 s"), newLine) << before;
-        EXPECT_EQ(text.text(), QString(before) + (newLine ? "\n" : "") + "Abstand: 1.00 s");
+        ProgramLines field;
+        field.userEdit(before, 0);
+        EXPECT_EQ(field.append("Abstand: 1.00 s"), newLine) << before;
+        EXPECT_EQ(field.text(), QString(before) + (newLine ? "\n" : "") + "Abstand: 1.00 s");
     }
 }
 
 TEST(ProgramLines, ClearForgetsTheLines)
 {
-    ProgramLines text;
-    text.append("Abstand: 1.00 s");
-    text.clear();
-    EXPECT_EQ(text.text(), "");
-    text.userEdit("x", 1);
-    EXPECT_EQ(text.text(), "x");
+    ProgramLines field;
+    field.append("Abstand: 1.00 s");
+    field.clear();
+    EXPECT_EQ(field.text(), "");
+    field.userEdit("x", 1);
+    EXPECT_EQ(field.text(), "x");
 }
 
 // How often each character occurs in `text`.
@@ -276,25 +272,25 @@ QString fromLetters(const std::string& letters)
 
 RC_GTEST_PROP(ProgramLines, AnyEditKeepsTheLinesAndLosesNoUserText, ())
 {
-    ProgramLines text;
+    ProgramLines field;
     QStringList written;
     const int steps = *rc::gen::inRange(1, 30);
     for (int step = 0; step < steps; ++step) {
         if (*rc::gen::inRange(0, 4) == 0) {
             const QString line = fromLetters(*rc::gen::container<std::string>(
                 *rc::gen::inRange(1, 4), rc::gen::element('a', 'b')));
-            text.append(line);
+            field.append(line);
             written.append(line);
             continue;
         }
-        const QString before = text.text();
+        const QString before = field.text();
         const auto from = *rc::gen::inRange<qsizetype>(0, before.size() + 1);
         const auto to = *rc::gen::inRange<qsizetype>(from, before.size() + 1);
         const QString typed = fromLetters(*rc::gen::container<std::string>(
             *rc::gen::inRange(0, 3), rc::gen::element('a', 'b', '\n')));
         const QString edited = before.left(from) + typed + before.mid(to);
-        const qsizetype cursor = text.userEdit(edited, from + typed.size());
-        const QString& after = text.text();
+        const qsizetype cursor = field.userEdit(edited, from + typed.size());
+        const QString& after = field.text();
 
         RC_ASSERT(holdsInOrder(after, written));
         RC_ASSERT(containsAll(after, edited));

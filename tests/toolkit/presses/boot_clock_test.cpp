@@ -1,7 +1,7 @@
 // The toolkit's clock against the system's boot clock, where that runs ahead
 // of the monotonic clock: after a suspend, or in the time namespace that
 // ctest starts this test in (BootClock.InATimeNamespace).
-#include "toolkit/clock.h"
+#include "toolkit/presses/clock.h"
 
 #include <gtest/gtest.h>
 

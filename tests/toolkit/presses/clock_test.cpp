@@ -1,4 +1,4 @@
-#include "toolkit/clock.h"
+#include "toolkit/presses/clock.h"
 
 #include <gtest/gtest.h>
 

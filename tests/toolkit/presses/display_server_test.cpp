@@ -2,7 +2,7 @@
 // ways: whether the server counts as on this machine, and whether the
 // application, once started, times input by the server's stamps as such.
 #include "toolkit/application.h"
-#include "toolkit/display_server.h"
+#include "toolkit/presses/display_server.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@ set -euo pipefail
 tests=$1
 here=$(dirname "$0")
 
-source "$here/../../harness/shell.sh"
+source "$here/../../../harness/shell.sh"
 workdir=$(mktemp -d)
 cleanup() {
     stop "${xvfb:-}"
@@ -32,5 +32,5 @@ for case in "${cases[@]}"; do
 done
 
 EXPECT_ON_THIS_MACHINE=yes QT_QPA_PLATFORM=wayland \
-    "$here/../window/desktop_session.sh" "$tests" --gtest_filter=DisplayServer.* ||
+    "$here/../../window/desktop_session.sh" "$tests" --gtest_filter=DisplayServer.* ||
     fail "Wayland: on this machine should be yes"

@@ -1,6 +1,6 @@
 // What Qt says while the platform starts is held back and passed on once it
 // has started, from whichever thread Qt said it.
-#include "toolkit/startup_messages.h"
+#include "toolkit/startup/startup_messages.h"
 
 #include <gtest/gtest.h>
 
