@@ -16,19 +16,19 @@ TButton::TButton(PushButton* button)
 {
 }
 
-PushButton* TButton::button() const
+PushButton* TButton::pushButton() const
 {
     return static_cast<PushButton*>(Widget());
 }
 
 void TButton::ClickOnPress(InputClock& clock)
 {
-    button()->clickOnEachPress(clock);
+    pushButton()->clickOnEachPress(clock);
 }
 
 BootTime TButton::PressTime() const
 {
-    return button()->pressTime();
+    return pushButton()->pressTime();
 }
 
 TEdit::TEdit(QLineEdit* edit)

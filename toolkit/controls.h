@@ -40,7 +40,7 @@ class TButton : public TControl {
     BootTime PressTime() const;
 
   private:
-    PushButton* button() const;
+    PushButton* pushButton() const;
 };
 
 class TLabel : public TControl {

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 
 namespace {
+
+static_assert(std::chrono::is_clock_v<BootClock>);
 
 std::int64_t milliseconds(clockid_t clock)
 {
@@ -26,6 +29,8 @@ TEST(BootClock, CountsTheTimeTheMonotonicClockMisses)
     InputClock clock;
     const std::int64_t before = milliseconds(CLOCK_BOOTTIME);
     const std::int64_t now = clock.Now().time_since_epoch().count();
+    const std::int64_t boot =
+        std::chrono::floor<std::chrono::milliseconds>(BootClock::now().time_since_epoch()).count();
     // An input the display server stamped on the monotonic clock just now.
     const std::int64_t input =
         clock.TimeOfInput(DisplayStamp(static_cast<std::uint32_t>(milliseconds(CLOCK_MONOTONIC))))
@@ -34,6 +39,8 @@ TEST(BootClock, CountsTheTimeTheMonotonicClockMisses)
     const std::int64_t after = milliseconds(CLOCK_BOOTTIME);
     EXPECT_GE(now, before);
     EXPECT_LE(now, after);
+    EXPECT_GE(boot, before);
+    EXPECT_LE(boot, after);
     EXPECT_GE(input, before - 1);
     EXPECT_LE(input, after);
 }
