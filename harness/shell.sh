@@ -11,6 +11,8 @@
 #                                 $XDG_RUNTIME_DIR, logging to DIR/weston.log; sets $weston
 #   start_session_bus DIR         starts a session bus with its socket in DIR; sets
 #                                 $bus and exports DBUS_SESSION_BUS_ADDRESS
+#   switch_on_accessibility       switches accessibility on for the session bus's
+#                                 programs, as a screen reader does when it starts
 
 # The scripts' own tools (awk, printf, sort) read and write numbers the C way,
 # whatever the user's language; a program under test is given its locale.
@@ -83,4 +85,10 @@ start_session_bus() {
     wait_for 5 test -s "$dir/bus" || fail "dbus-daemon did not start"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$dir/bus")
     export DBUS_SESSION_BUS_ADDRESS
+}
+
+switch_on_accessibility() {
+    timeout 10 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null ||
+        fail "no accessibility bus (at-spi2-core)"
 }

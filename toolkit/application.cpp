@@ -1,6 +1,7 @@
 #include "toolkit/application.h"
 
 #include "toolkit/presses/display_server.h"
+#include "toolkit/presses/stamp_keeping_application.h"
 #include "toolkit/startup/startup_messages.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ void TApplication::Initialize()
 {
     if (!QCoreApplication::instance()) {
         startupMessages_->Begin(OnStartupFailure, StartupMessageHandler::hold);
-        platform_ = std::make_unique<QApplication>(argc_, argv_);
+        platform_ = std::make_unique<StampKeepingApplication>(argc_, argv_);
         // A platform that finds no screen fails only at the first window.
         if (!QGuiApplication::primaryScreen())
             startupMessages_->GiveUp();
@@ -38,7 +39,8 @@ void TApplication::Initialize()
     }
     clock_.SetStampsOnOurClock(DisplayServerOnThisMachine());
     qtTexts_ = std::make_unique<QTranslator>();
-    if (qtTexts_->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts_->load(QLocale(), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTexts_.get());
 }
 

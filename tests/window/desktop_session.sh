@@ -25,8 +25,6 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 # --debug lets weston-screenshooter take pictures of the screen.
 start_weston "$session" --width=1024 --height=768 --debug
 start_session_bus "$session"
-timeout 10 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null ||
-    fail "no accessibility bus (at-spi2-core)"
+switch_on_accessibility
 
 "$@"

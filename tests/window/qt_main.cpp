@@ -3,10 +3,9 @@
 #include "measurement/number_text.h"
 #include "toolkit/application.h"
 #include "toolkit/decimal_separator.h"
+#include "toolkit/presses/stamp_keeping_application.h"
 
 #include <gtest/gtest.h>
-
-#include <QApplication>
 
 #include <memory>
 
@@ -16,7 +15,7 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
     void SetUp() override
     {
-        application = std::make_unique<QApplication>(argc, argv);
+        application = std::make_unique<StampKeepingApplication>(argc, argv);
         Application.Initialize();
         SetDecimalSeparator(UserDecimalSeparator());
     }
@@ -25,7 +24,7 @@ class QtEnvironment : public ::testing::Environment {
     int argc = 1;
     char name[13] = "window_tests";
     char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> application;
+    std::unique_ptr<StampKeepingApplication> application;
 };
 
 } // namespace
