@@ -1,7 +1,9 @@
 # Functions for driving the program in a real window on a private Xvfb, as a
 # person would. Sourced by the real-window test and the press benchmark,
 # with those of shell.sh.
-#   start_session PROGRAM PRESS_INJECTOR   sets DISPLAY, $window and $app
+#   start_session PROGRAM PRESS_INJECTOR   start_display, then start_program
+#   start_display                          a private Xvfb; sets DISPLAY
+#   start_program PROGRAM PRESS_INJECTOR   the program on it; sets $window and $app
 #   inject COMMAND...                      one command to the press injector
 #   copy_of X Y PATTERN                    what the control at X, Y holds
 
@@ -29,7 +31,11 @@ read -r -a edit_stabw < <(middle_of Edit_stabw)
 read -r -a edit_min < <(middle_of Edit_min)
 
 start_session() {
-    local program=$1 injector=$2
+    start_display
+    start_program "$@"
+}
+
+start_display() {
     start_xvfb "$session_dir" -screen 0 1024x768x24
     unset WAYLAND_DISPLAY
     # On a Wayland desktop Qt would try Wayland first.
@@ -37,7 +43,10 @@ start_session() {
     export XDG_RUNTIME_DIR=$session_dir
     # A held key repeats, as on a desktop.
     xset r on
+}
 
+start_program() {
+    local program=$1 injector=$2
     LC_ALL=de_DE.UTF-8 "$program" 2>"$session_dir/program.log" &
     app=$!
     window=

@@ -40,6 +40,8 @@ class TMessung {
     std::optional<TEreignisTexte> Ereignis();
     // The class counts as twenty lines, one per two-second class.
     std::vector<std::string> Tabelle() const;
+    // The gaps counted in each class, in the order of the lines.
+    const std::array<std::int32_t, Klassen>& Intervalle() const { return intervalle_; }
     // Sample standard deviation, minimum and maximum of the gaps. Texts that are
     // undefined for the gaps so far (all three without a gap, the deviation with
     // one) are empty.

@@ -4,6 +4,7 @@
 #include "toolkit/presses/push_button.h"
 #include "toolkit/text.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 void TControl::SetAccessibleName(std::string_view name)
@@ -29,6 +30,16 @@ void TButton::ClickOnPress(InputClock& clock)
 BootTime TButton::PressTime() const
 {
     return pushButton()->pressTime();
+}
+
+TLabel::TLabel(QLabel* label)
+    : TControl(label)
+{
+}
+
+std::string TLabel::Caption() const
+{
+    return static_cast<QLabel*>(Widget())->text().toStdString();
 }
 
 TEdit::TEdit(QLineEdit* edit)

@@ -2,10 +2,12 @@
 
 #include "toolkit/presses/clock.h"
 
+#include <string>
 #include <string_view>
 
 class Memo;
 class PushButton;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -44,7 +46,9 @@ class TButton : public TControl {
 };
 
 class TLabel : public TControl {
-    using TControl::TControl;
+  public:
+    explicit TLabel(QLabel* label);
+    std::string Caption() const;
 };
 
 class TEdit : public TControl {

@@ -1,6 +1,8 @@
 #include "toolkit/form.h"
 
+#include "toolkit/announcements/announcer.h"
 #include "toolkit/form_window.h"
+#include "toolkit/line_edit.h"
 #include "toolkit/memo/memo.h"
 #include "toolkit/presses/push_button.h"
 #include "toolkit/text.h"
@@ -90,7 +92,7 @@ std::unique_ptr<TControl> createControl(TControlKind kind, const QString& captio
         return std::make_unique<TLabel>(label);
     }
     case TControlKind::Edit:
-        return std::make_unique<TEdit>(new QLineEdit(caption, parent));
+        return std::make_unique<TEdit>(new LineEdit(caption, parent));
     case TControlKind::Memo: {
         auto* memo = new Memo(caption, parent);
         memo->setWordWrapMode(QTextOption::WordWrap);
@@ -106,7 +108,8 @@ std::unique_ptr<TControl> createControl(TControlKind kind, const QString& captio
 } // namespace
 
 TForm::TForm(const TWindowDesign& design)
-    : window_(std::make_unique<FormWindow>())
+    : window_(std::make_unique<FormWindow>()),
+      announcer_(std::make_unique<Announcer>(window_.get()))
 {
     // Sizes are in Qt's device-independent pixels at 96 per inch, which Qt
     // scales to the screen's text size. The window is not moved: the window
@@ -189,4 +192,9 @@ void TForm::WrongType(const TControlDesign<TForm>& design) const
 void TForm::Show()
 {
     window_->show();
+}
+
+void TForm::Announce(std::string_view text)
+{
+    announcer_->announce(toQString(text));
 }

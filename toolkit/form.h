@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+class Announcer;
 class QWidget;
 
 // A top-level window built from its stored design. Each control's widget is
@@ -19,6 +20,9 @@ class TForm {
 
     void Show();
     QWidget* Widget() const { return window_.get(); }
+
+    // The user's screen reader says the text at once, whatever has the focus.
+    void Announce(std::string_view text);
 
   protected:
     template <class Form>
@@ -57,4 +61,5 @@ class TForm {
 
     std::unique_ptr<QWidget> window_;
     std::vector<Component> components_;
+    std::unique_ptr<Announcer> announcer_;
 };

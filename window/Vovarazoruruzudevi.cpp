@@ -61,11 +61,14 @@ TForm1::TForm1(InputClock& clock)
     Button_Ereignis->ClickOnPress(clock);
 }
 
+// Each result is also said to a screen reader, the focus left where it is.
+
 void TForm1::Button_EreignisClick()
 {
     if (const auto texte = messung.Ereignis()) {
         Memo_anzeige->Lines.Add(texte->zeile);
         Edit_mw->SetText(texte->mittelwert);
+        Announce(texte->zeile);
     }
 }
 
@@ -80,11 +83,23 @@ void TForm1::Button_stabwClick()
     Edit_stabw->SetText(texte.stabw);
     Edit_min->SetText(texte.minimum);
     Edit_max->SetText(texte.maximum);
+    const auto wert = [](const TLabel* label, const std::string& text) {
+        return label->Caption() + " " + (text.empty() ? "leer" : text);
+    };
+    Announce(wert(Label2, texte.stabw) + ", " + wert(Label3, texte.minimum) + ", " +
+             wert(Label4, texte.maximum));
 }
 
 void TForm1::Button1Click()
 {
     Memo_anzeige->Clear();
-    for (const std::string& zeile : messung.Tabelle())
-        Memo_anzeige->Lines.Add(zeile);
+    const std::vector<std::string> zeilen = messung.Tabelle();
+    // Said: the classes that hold gaps.
+    std::string besetzt;
+    for (std::size_t k = 0; k < zeilen.size(); ++k) {
+        Memo_anzeige->Lines.Add(zeilen[k]);
+        if (messung.Intervalle()[k] != 0)
+            besetzt += ", " + zeilen[k];
+    }
+    Announce("Tabelle" + (besetzt.empty() ? ": keine Abstände" : besetzt));
 }
