@@ -58,38 +58,20 @@ launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:
 echo "application id: $app_id, as $launchable"
 
 # The program as a screen reader sees it, over AT-SPI.
-a11y=$(timeout 5 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.a11y.Bus.GetAddress | cut -d "'" -f 2)
-call() { timeout 5 gdbus call --address "$a11y" --dest "$1" --object-path "$2" --method "$3" "${@:4}"; }
-paths() { grep -o "'/org/a11y/atspi/accessible/[^']*'" | tr -d "'"; }
-name() {
-    call "$bus" "$1" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name |
-        sed -E "s/^\(<'(.*)'>,\)$/\1/"
-}
-role() { call "$bus" "$1" org.a11y.atspi.Accessible.GetRoleName | cut -d "'" -f 2; }
-find_application() {
-    local entry
-    while read -r entry; do
-        bus=${entry%% *}
-        [ "$(name /org/a11y/atspi/accessible/root)" = abstandsmessung ] && return 0
-    done < <(call org.a11y.atspi.Registry /org/a11y/atspi/accessible/root \
-        org.a11y.atspi.Accessible.GetChildren | grep -o "(':[0-9.]*', [a-z ]*'/[^']*')" |
-        sed -E "s/^\('([^']*)'.*/\1 /")
-    return 1
-}
+source "$(dirname "$0")/../../harness/atspi.sh"
 wait_for 10 while_running find_application || fail "the program is not on the accessibility bus"
-window=$(call "$bus" /org/a11y/atspi/accessible/root org.a11y.atspi.Accessible.GetChildren | paths)
+window=$(call "$peer" /org/a11y/atspi/accessible/root org.a11y.atspi.Accessible.GetChildren | paths)
 [ "$(name "$window")" = Form1 ] || fail "the window is called $(name "$window")"
 [[ $(role "$window") =~ ^(frame|window)$ ]] || fail "the window has the role $(role "$window")"
 echo "window: $(role "$window") Form1"
-size=$(call "$bus" "$window" org.a11y.atspi.Component.GetExtents 1 | grep -o '[0-9]*, [0-9]*)' |
+size=$(call "$peer" "$window" org.a11y.atspi.Component.GetExtents 1 | grep -o '[0-9]*, [0-9]*)' |
     tr -d ')')
 [ "$size" = "688, 446" ] || fail "client area $size, not 688, 446"
 echo "client area: $size"
 
 declare -A control
 controls=""
-for path in $(call "$bus" "$window" org.a11y.atspi.Accessible.GetChildren | paths); do
+for path in $(call "$peer" "$window" org.a11y.atspi.Accessible.GetChildren | paths); do
     controls+="$(role "$path"): $(name "$path")"$'\n'
     control[$(name "$path")]=$path
 done
@@ -109,9 +91,9 @@ label: Maximum
 "
 [ "$controls" = "$expected" ] || fail "controls: $controls"
 
-press() { [ "$(call "$bus" "${control[$1]}" org.a11y.atspi.Action.DoAction 0)" = "(true,)" ]; }
+press() { [ "$(call "$peer" "${control[$1]}" org.a11y.atspi.Action.DoAction 0)" = "(true,)" ]; }
 shown() {
-    call "$bus" "${control[Anzeige der Abstände]}" org.a11y.atspi.Text.GetText 0 "int32 -1" |
+    call "$peer" "${control[Anzeige der Abstände]}" org.a11y.atspi.Text.GetText 0 "int32 -1" |
         sed -E "s/^\('(.*)',\)$/\1/"
 }
 # Qt answers a press with an animated click that lands a moment later, and
