@@ -163,6 +163,31 @@ TEST_F(MemoEdit, BackspaceIntoALineLeavesNoStep)
     EXPECT_EQ(memo(), "Abstand: 1.00 s\nxnote");
 }
 
+// A copy of the program's lines pasted right after the last one, or right
+// before the first, goes on lines of its own: it neither joins a line nor
+// stands in for it, and the next gap line follows the program's last.
+class PastedCopy : public MemoEdit, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(PastedCopy, StaysApartFromTheLines)
+{
+    const QString copy = "Abstand: 0.63 s\nAbstand: 0.33 s";
+    record({630, 330});
+    clickIntoMemo();
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    key(GetParam(), Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo(), copy + "\n" + copy);
+    click("Button_Ereignis", 500);
+    EXPECT_EQ(memo(), copy + "\n" + copy + "\nAbstand: 0.50 s");
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoEdit, PastedCopy, ::testing::Values(Qt::Key_End, Qt::Key_Home),
+                         [](const auto& info) {
+                             return std::string(info.param == Qt::Key_End ? "AtTheEnd"
+                                                                          : "AtTheStart");
+                         });
+
 // Undo by key or menu, redo by either key or menu.
 TEST_F(MemoEdit, UndoAndRedoByKeysAndMenu)
 {

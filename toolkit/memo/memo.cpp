@@ -36,6 +36,38 @@ QString plainText(QString text)
     return text;
 }
 
+// Text offered as plain text, in the form GTK names it too.
+constexpr char utf8Text[] = "text/plain;charset=utf-8";
+
+QString offeredText(const QMimeData* source)
+{
+    if (!source)
+        return {};
+    if (source->hasText())
+        return source->text();
+    return QString::fromUtf8(source->data(utf8Text));
+}
+
+// Line breaks as the memo writes them, without the control characters that
+// a display shows as nothing and a screen reader stops at.
+QString printable(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text[i];
+        if (character == u'\r' || character == QChar::LineSeparator ||
+            character == QChar::ParagraphSeparator) {
+            kept += u'\n';
+            i += character == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+        } else if (character == u'\n' || character == u'\t' ||
+                   character.category() != QChar::Other_Control) {
+            kept += character;
+        }
+    }
+    return kept;
+}
+
 } // namespace
 
 // The memo keeps its own copy of the text, the program's lines marked in it.
@@ -117,7 +149,7 @@ void Memo::keyPressEvent(QKeyEvent* event)
 
 bool Memo::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasText();
+    return source->hasText() || source->hasFormat(utf8Text);
 }
 
 // Pasted and dropped data go in as plain text, the only kind the memo holds.
@@ -125,7 +157,7 @@ bool Memo::canInsertFromMimeData(const QMimeData* source) const
 // on a clipboard or selection that nobody owns.
 void Memo::insertFromMimeData(const QMimeData* source)
 {
-    const QString text = source ? source->text() : QString();
+    const QString text = printable(offeredText(source));
     if (text.isEmpty())
         return;
     QTextCursor cursor = textCursor();

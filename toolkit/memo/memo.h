@@ -13,7 +13,8 @@
 // what was put right after them, back to the program's latest line; those
 // lines themselves cannot be undone. Ctrl+Shift+Z and Ctrl+Y redo. A drag
 // within the memo moves or copies the user's text it holds, never the
-// program's lines.
+// program's lines. Pasted and dropped text goes in as plain text, without
+// control characters other than tabs and line breaks.
 class Memo : public QPlainTextEdit {
   public:
     Memo(const QString& text, QWidget* parent);

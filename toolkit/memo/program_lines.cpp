@@ -111,13 +111,30 @@ qsizetype ProgramLines::userEdit(const QString& edited, qsizetype cursor)
 {
     if (edited == text_)
         return cursor;
-    if (auto found = findLines(edited)) {
+    const TextReplacement edit = difference(text_, edited, cursor);
+    if (auto found = findLines(edited); found && keepsUntouchedLines(*found, edit)) {
         text_ = edited;
         lines_ = std::move(*found);
         firstMatches_ = true;
         return cursor;
     }
-    return replace(difference(text_, edited, cursor));
+    return replace(edit);
+}
+
+// Whether the program lines that lie wholly before or after the edit are
+// found where the edit left them: a copy that the edit wrote next to one of
+// them must not stand in for it.
+bool ProgramLines::keepsUntouchedLines(const std::vector<Span>& found,
+                                       const TextReplacement& edit) const
+{
+    const qsizetype shift = edit.text.size() - (edit.to - edit.from);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Span& line = lines_[i];
+        if ((line.end() <= edit.from && found[i].start != line.start) ||
+            (line.start >= edit.to && found[i].start != line.start + shift))
+            return false;
+    }
+    return true;
 }
 
 qsizetype ProgramLines::drag(qsizetype from, qsizetype to, qsizetype at, bool move)

@@ -28,8 +28,9 @@ class ProgramLines {
     //  - the fewest line breaks are added to put each program line on a
     //    line of its own again.
     // A text that already holds the program's lines in order, each on a line
-    // of its own, is taken as it is. Returns where the cursor goes in text():
-    // after what the edit typed.
+    // of its own, is taken as it is, unless the lines the edit left alone
+    // would lose their place to copies of them. Returns where the cursor
+    // goes in text(): after what the edit typed.
     qsizetype userEdit(const QString& edited, qsizetype cursor);
 
     // The same as userEdit() for an edit that replaced the whole lines
@@ -56,6 +57,7 @@ class ProgramLines {
     qsizetype replace(const TextReplacement& edit);
     QString userText(qsizetype from, qsizetype to) const;
     std::optional<std::vector<Span>> findLines(const QString& text) const;
+    bool keepsUntouchedLines(const std::vector<Span>& found, const TextReplacement& edit) const;
     bool firstMatchAtEnd(const QString& line) const;
     bool wholeLines(qsizetype from, qsizetype to) const;
     QStringView textOf(const Span& line) const;

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -100,6 +103,54 @@ TEST_F(MemoWithALine, PasteOfNoTextChangesNothing)
                               memo.cursorRect(end).center());
         }
         EXPECT_EQ(memo.toPlainText().toStdString(), "Abstand: 1.00 s");
+    }
+}
+
+// Pasted or dropped, text comes in with its line breaks as the memo's own and
+// without the control characters that the display shows as nothing and a
+// screen reader stops at; a drop of text in GTK's form is taken too.
+TEST_F(MemoWithALine, PastedAndDroppedTextKeepsOnlyPrintableCharacters)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    const auto paste = [](Memo& into, QMimeData* data) {
+        QApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(&into, Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto drop = [](Memo& into, QMimeData* data) {
+        const std::unique_ptr<QMimeData> owned(data);
+        const QPoint end = into.cursorRect().center();
+        const auto actions = Qt::CopyAction;
+        QDragEnterEvent enter(end, actions, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(into.viewport(), &enter);
+        QDragMoveEvent move(end, actions, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(into.viewport(), &move);
+        QDropEvent dropped(end, actions, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(into.viewport(), &dropped);
+    };
+    const auto plain = [](const QString& text) {
+        auto* data = new QMimeData;
+        data->setText(text);
+        return data;
+    };
+    const auto utf8 = [](const QString& text) {
+        auto* data = new QMimeData;
+        data->setData("text/plain;charset=utf-8", text.toUtf8());
+        return data;
+    };
+    const struct {
+        const char* name;
+        void (*give)(Memo&, QMimeData*);
+        QMimeData* (*offer)(const QString&);
+    } ways[] = {{"paste", paste, plain}, {"drop", drop, plain}, {"drop as UTF-8", drop, utf8}};
+
+    const QString offered = QStringLiteral("\na\0b\x01\x1b[0m\x7f\u0085c\td\re\r\nf\u2028g\u00e4");
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        memo.moveCursor(QTextCursor::End);
+        way.give(memo, way.offer(offered));
+        EXPECT_EQ(memo.toPlainText().toStdString(),
+                  "Abstand: 1.00 s\nab[0mc\td\ne\nf\ng\u00e4");
+        memo.undo();
     }
 }
 

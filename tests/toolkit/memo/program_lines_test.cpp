@@ -85,6 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"TextKeepingTheLinesIsTakenAsItIs", twoGaps, "Abstand: 1.00 s\nAbstand: 2.00 s",
                  "Abstand: 1.00 s\nAbstand: 2.00 s\nAbstand: 2.00 s", 47,
                  "Abstand: 1.00 s\nAbstand: 2.00 s\nAbstand: 2.00 s", 47},
+        // A copy of the lines pasted right after the last or right before
+        // the first does not stand in for it: the line stays, the copy goes
+        // on lines of its own.
+        EditCase{"CopyPastedAtTheEndOfTheLastLineGoesAfterIt", twoGaps,
+                 "Abstand: 1.00 s\nAbstand: 2.00 s",
+                 "Abstand: 1.00 s\nAbstand: 2.00 sAbstand: 1.00 s\nAbstand: 2.00 s", 62,
+                 "Abstand: 1.00 s\nAbstand: 2.00 s\nAbstand: 1.00 s\nAbstand: 2.00 s", 63},
+        EditCase{"CopyPastedAtTheStartOfTheFirstLineGoesBeforeIt", oneGap, "Abstand: 1.00 s",
+                 "Abstand: 1.00 s\nxAbstand: 1.00 s", 17, "Abstand: 1.00 s\nx\nAbstand: 1.00 s", 17},
         EditCase{"TheUserTextMayBeAnything", {}, "", "x\n\ny", 4, "x\n\ny", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -163,21 +172,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "Abstand: 2.00 s", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The program wrote its line after a user's line that reads the same; any
-// edit taken from the whole text takes the user's line for the program's.
-TEST(ProgramLines, ReplaceUserLinesLeavesALineWrittenAfterItsLikeness)
+// The program wrote its line after a user's line that reads the same. An edit
+// of user lines alone cannot tell them apart and is left to the whole text,
+// which keeps the program's line where it is: the user's stays the user's.
+TEST(ProgramLines, ALineWrittenAfterItsLikenessKeepsItsPlace)
 {
     ProgramLines field;
     field.append("Abstand: 1.00 s");
     field.userEdit("note\nAbstand: 1.00 s\nAbstand: 2.00 s\n", 37);
     field.append("Abstand: 2.00 s");
     const QString before = field.text();
-    ProgramLines wholeText = field;
-    wholeText.userEdit("x" + before.mid(4), 1);
-
     EXPECT_FALSE(field.replaceUserLines(0, 4, "x"));
     EXPECT_EQ(field.text(), before);
-    EXPECT_TRUE(wholeText.replaceUserLines(0, 1, "note"));
+
+    field.userEdit("x" + before.mid(4), 1);
+    // Typed at the end of the user's likeness, which stays where it is typed.
+    const QString typed = QString(field.text()).insert(33, u'y');
+    field.userEdit(typed, 34);
+    EXPECT_EQ(field.text(), typed);
 }
 
 // A drag of text()[from, to) to `at`, moved or copied, from a text of two
@@ -263,6 +275,16 @@ bool containsAll(const QString& text, const QString& part)
                       [](int needed, int had) { return needed <= had; });
 }
 
+// Whether any line of `text` that [from, to] touches reads as one of `lines`.
+bool touchesALike(const QString& text, qsizetype from, qsizetype to, const QStringList& lines)
+{
+    const qsizetype start = from == 0 ? 0 : text.lastIndexOf('\n', from - 1) + 1;
+    const qsizetype end = text.indexOf('\n', to);
+    const QStringList touched = text.mid(start, end < 0 ? -1 : end - start).split('\n');
+    return std::any_of(touched.begin(), touched.end(),
+                       [&](const QString& line) { return lines.contains(line); });
+}
+
 // Lines and edits from few letters, so that the user's text often looks like
 // the program's and a difference can be read in several ways.
 QString fromLetters(const std::string& letters)
@@ -291,11 +313,17 @@ RC_GTEST_PROP(ProgramLines, AnyEditKeepsTheLinesAndLosesNoUserText, ())
         const QString edited = before.left(from) + typed + before.mid(to);
         const qsizetype cursor = field.userEdit(edited, from + typed.size());
         const QString& after = field.text();
+        RC_LOG() << '"' << edited.toStdString() << "\" taken as \"" << after.toStdString()
+                 << "\"\n";
 
         RC_ASSERT(holdsInOrder(after, written));
         RC_ASSERT(containsAll(after, edited));
         RC_ASSERT(0 <= cursor && cursor <= after.size());
-        if (holdsInOrder(edited, written))
+        // A text that keeps the lines is taken as it is where the edit
+        // touched no line that reads as one of them: such a line may not
+        // stand in for the one it copies.
+        if (holdsInOrder(edited, written) && !touchesALike(before, from, to, written) &&
+            !touchesALike(edited, from, from + typed.size(), written))
             RC_ASSERT(after == edited);
     }
 }
