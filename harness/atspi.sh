@@ -4,6 +4,7 @@
 #   call PEER PATH METHOD ARGUMENT...
 #   paths                the object paths in a reply on stdin, one a line
 #   name PATH, role PATH of an object of the program
+#   find_controls        sets $form to the window's path, control[NAME] to each control's
 
 a11y=$(timeout 5 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.a11y.Bus.GetAddress | cut -d "'" -f 2)
@@ -23,4 +24,14 @@ find_application() {
         org.a11y.atspi.Accessible.GetChildren | grep -o "(':[0-9.]*', [a-z ]*'/[^']*')" |
         sed -E "s/^\('([^']*)'.*/\1 /")
     return 1
+}
+
+declare -gA control
+find_controls() {
+    form=$(call "$peer" /org/a11y/atspi/accessible/root org.a11y.atspi.Accessible.GetChildren |
+        paths | head -n 1)
+    local path
+    for path in $(call "$peer" "$form" org.a11y.atspi.Accessible.GetChildren | paths); do
+        control[$(name "$path")]=$path
+    done
 }

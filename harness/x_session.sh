@@ -4,6 +4,12 @@
 #   start_session PROGRAM PRESS_INJECTOR   start_display, then start_program
 #   start_display                          a private Xvfb; sets DISPLAY
 #   start_program PROGRAM PRESS_INJECTOR   the program on it; sets $window and $app
+#   start_wayland_program PROGRAM PRESS_INJECTOR
+#                                          the program on Wayland, in a window of
+#                                          weston on the X server: the same, with
+#                                          $window weston's; and from harness/atspi.sh
+#                                          $peer and control[NAME] of each control
+#   shown                                  what the display shows, over AT-SPI
 #   inject COMMAND...                      one command to the press injector
 #   copy_of X Y PATTERN                    what the control at X, Y holds
 
@@ -12,7 +18,7 @@ source "$harness/shell.sh"
 
 session_dir=$(mktemp -d)
 end_session() {
-    stop "${INJECTOR_PID:-}" "${app:-}" "${xvfb:-}"
+    stop "${INJECTOR_PID:-}" "${app:-}" "${weston:-}" "${xvfb:-}"
     rm -rf "$session_dir"
 }
 trap end_session EXIT
@@ -54,6 +60,39 @@ start_program() {
     wait_for 30 window_shown || fail "no window 'Form1' within 30 s"
     xdotool windowfocus --sync "$window"
     coproc INJECTOR { "$injector" "$window" 2>"$session_dir/injector.log"; }
+}
+
+# Weston's desktop shows a window that its screen cannot hold at its top
+# left; weston-debug reads what it shows. Without a panel, and the window without the decorations that Qt
+# draws on Wayland, the design's coordinates are weston's window's too. Needs
+# a session bus on which accessibility is on (tests/window/with_focus_listener.sh).
+start_wayland_program() {
+    local program=$1 injector=$2
+    export WAYLAND_DISPLAY=wayland-test
+    printf '[shell]\npanel-position=none\n' >"$session_dir/weston.ini"
+    weston --backend=x11-backend.so --config="$session_dir/weston.ini" --use-pixman --debug \
+        --idle-time=0 --width=640 --height=420 --socket="$WAYLAND_DISPLAY" \
+        --log="$session_dir/weston.log" 2>/dev/null &
+    weston=$!
+    wait_for 10 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
+        fail "weston did not start: $(cat "$session_dir/weston.log")"
+    window=$(xwininfo -root -tree | awk '/"Weston Compositor/ { print $1; exit }')
+    [ -n "$window" ] || fail "no window of weston on the X server"
+    window=$((window)) # in decimal, as xdotool gives window ids
+    QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 LC_ALL=de_DE.UTF-8 \
+        "$program" 2>"$session_dir/program.log" &
+    app=$!
+    source "$harness/atspi.sh"
+    wait_for 20 find_application || fail "the program is not on the accessibility bus"
+    find_controls
+    # The compositor has the X keyboard, and gives it to the new window.
+    xdotool windowfocus --sync "$window"
+    coproc INJECTOR { "$injector" "$window" 2>"$session_dir/injector.log"; }
+}
+
+shown() {
+    call "$peer" "${control[Anzeige der Abstände]}" org.a11y.atspi.Text.GetText 0 "int32 -1" |
+        sed -E "s/^\('(.*)',\)$/\1/; s/\\\\n/\n/g"
 }
 
 # Sets $window to the program's window once it is shown: the one its process

@@ -2,6 +2,7 @@
 
 #include "toolkit/presses/display_server.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTouchEvent>
@@ -74,6 +75,8 @@ void PushButton::clickOnEachPress(InputClock& clock)
                                  std::nullopt});
     setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicyForClicks();
+    // The presses that an open popup takes.
+    qApp->installEventFilter(this);
 }
 
 // A click on a button leaves the focus where it was, so that the keys go on
@@ -139,6 +142,61 @@ void PushButton::touchEvent(const QTouchEvent* event)
             clickPressedAt(stampOf(event));
         }
     }
+}
+
+// While a popup is open Qt hands it every press of the mouse, and one outside
+// it only closes it. A press of the left button on this button, the popup not
+// above it, closes the popups and presses the button. Its release may then come
+// to another widget, or to none, and still lets the button up. Both are taken
+// as they reach a window, before Qt's own handling of popups.
+bool PushButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched->isWidgetType() || !event->spontaneous())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return QApplication::activePopupWidget() &&
+               pressedPastPopup(static_cast<const QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease: {
+        const auto* release = static_cast<const QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton && !fromTouch(release) &&
+            eachPress_->presses.mouseIsDown()) {
+            eachPress_->presses.mouseUp();
+            showHeld();
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool PushButton::pressedPastPopup(const QMouseEvent* event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    const QWidget* form = window();
+    if (event->button() != Qt::LeftButton || fromTouch(event) || !form->isVisible() ||
+        form->childAt(form->mapFromGlobal(global)) != this)
+        return false;
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (shown->windowType() == Qt::Popup && shown->isVisible() &&
+            shown->frameGeometry().contains(global))
+            return false;
+    }
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        // One that will not close is hidden, as Qt does.
+        if (QApplication::activePopupWidget() == popup)
+            popup->hide();
+    }
+    // As a click on it would have.
+    setFocus(Qt::MouseFocusReason);
+    const QPointF at = mapFromGlobal(event->globalPosition());
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, event->globalPosition(), event->button(),
+                      event->buttons(), event->modifiers(), event->pointingDevice());
+    press.setTimestamp(event->timestamp());
+    return mouseDown(&press);
 }
 
 // Qt hands the second press of a double click to mousePressEvent() too.

@@ -18,7 +18,9 @@ class QTouchEvent;
 // or of Space, Return, keypad Enter or Select while it has the focus. Presses
 // that overlap run it each; a held key runs it once, however the display
 // server repeats it. A click without a press (a screen reader's action, say)
-// runs it at once too. It is drawn down while any press holds it.
+// runs it at once too. It is drawn down while any press holds it. A press of
+// the mouse on it while a menu or other popup is open closes the popup, as
+// anywhere, and presses it too.
 class PushButton : public QPushButton {
   public:
     PushButton(const QString& caption, QWidget* parent);
@@ -32,6 +34,7 @@ class PushButton : public QPushButton {
 
   protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,6 +52,7 @@ class PushButton : public QPushButton {
     void setFocusPolicyForClicks();
     void touchEvent(const QTouchEvent* event);
     bool mouseDown(const QMouseEvent* event);
+    bool pressedPastPopup(const QMouseEvent* event);
     bool keyEvent(const QKeyEvent* event);
     void clickPressedAt(std::optional<DisplayStamp> stamp);
     void showHeld();
