@@ -4,11 +4,13 @@
 
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -46,6 +48,29 @@ QString offeredText(const QMimeData* source)
     if (source->hasText())
         return source->text();
     return QString::fromUtf8(source->data(utf8Text));
+}
+
+// The start of `text` that the memo takes: at most `LargestInsertion`
+// characters in at most `MostLines` lines of at most `LongestLine`; it ends at
+// the end of a line where it can, and never in the middle of a character.
+QString takenPart(const QString& text)
+{
+    qsizetype end = 0;
+    for (qsizetype lines = 0; end < text.size() && lines < Memo::MostLines; ++lines) {
+        const qsizetype lineBreak = text.indexOf(u'\n', end);
+        const qsizetype lineEnd = lineBreak < 0 ? text.size() : lineBreak;
+        const qsizetype next = std::min(lineEnd + 1, text.size());
+        if (lineEnd - end > Memo::LongestLine || next > Memo::LargestInsertion)
+            break;
+        end = next;
+    }
+    if (end == text.size())
+        return text;
+    if (end == 0) {
+        end = std::min(text.size(), Memo::LongestLine);
+        end -= text[end - 1].isHighSurrogate();
+    }
+    return text.first(end);
 }
 
 // Line breaks as the memo writes them, without the control characters that
@@ -157,13 +182,23 @@ bool Memo::canInsertFromMimeData(const QMimeData* source) const
 // on a clipboard or selection that nobody owns.
 void Memo::insertFromMimeData(const QMimeData* source)
 {
-    const QString text = printable(offeredText(source));
+    const QString offered = offeredText(source);
+    // Read only as far as the memo may take, and a little beyond, where line
+    // breaks of two characters and left-out ones may shorten it.
+    const QString readable = printable(offered.first(std::min(offered.size(), 2 * LargestInsertion)));
+    const QString text = takenPart(readable);
     if (text.isEmpty())
         return;
     QTextCursor cursor = textCursor();
     cursor.insertText(text);
     setTextCursor(cursor);
     ensureCursorVisible();
+    if (text.size() < readable.size() || readable.size() < offered.size()) {
+        QToolTip::showText(viewport()->mapToGlobal(cursorRect().bottomLeft()),
+                           QStringLiteral("Eingefügt: nur die ersten %1 Zeichen")
+                               .arg(QLocale().toString(text.size())),
+                           this);
+    }
 }
 
 // Qt would move or copy the dragged text whole, the program's lines in it too,

@@ -14,10 +14,18 @@
 // lines themselves cannot be undone. Ctrl+Shift+Z and Ctrl+Y redo. A drag
 // within the memo moves or copies the user's text it holds, never the
 // program's lines. Pasted and dropped text goes in as plain text, without
-// control characters other than tabs and line breaks.
+// control characters other than tabs and line breaks, and only as far as it
+// keeps to `LargestInsertion` characters in `MostLines` lines of at most
+// `LongestLine`, up to the end of a line where it can; a tip at the cursor
+// says when the rest was left out.
 class Memo : public QPlainTextEdit {
   public:
     Memo(const QString& text, QWidget* parent);
+
+    // What the memo takes in one edit, and lays out and checks within a frame.
+    static constexpr qsizetype LargestInsertion = 100'000;
+    static constexpr qsizetype MostLines = 2'000;
+    static constexpr qsizetype LongestLine = 5'000;
 
     // Appends a line after whatever the memo holds and scrolls it into view.
     void appendLine(const QString& line);

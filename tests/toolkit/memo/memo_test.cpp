@@ -1,13 +1,17 @@
 #include "toolkit/memo/memo.h"
 
+#include "tests/qstring_print.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QImage>
+#include <QLocale>
 #include <QMimeData>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -151,6 +155,50 @@ TEST_F(MemoWithALine, PastedAndDroppedTextKeepsOnlyPrintableCharacters)
         EXPECT_EQ(memo.toPlainText().toStdString(),
                   "Abstand: 1.00 s\nab[0mc\td\ne\nf\ng\u00e4");
         memo.undo();
+    }
+}
+
+// A paste larger than the memo takes in one go: its whole lines up to that
+// size, or as much of a line too long as a line may hold, never half a
+// character; a tip says so. Undo takes the paste back whole.
+TEST_F(MemoWithALine, LargePasteTakesItsStartAndSaysSo)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    const qsizetype most = Memo::LargestInsertion;
+    const qsizetype longest = Memo::LongestLine;
+    const QString line = QString(99, u'x') + u'\n';
+    const QString face = QString::fromUtf8("\xf0\x9f\x98\x80"); // two UTF-16 units
+    const struct {
+        const char* name;
+        QString pasted;
+        QString taken;
+    } pastes[] = {
+        // First, before any tip shows: a tip once shown fades out in its own time.
+        {"as much as it takes", line.repeated(most / line.size()) + QString(most % line.size(), u'w'),
+         line.repeated(most / line.size()) + QString(most % line.size(), u'w')},
+        {"more characters", line.repeated(most / line.size() + 5), line.repeated(most / line.size())},
+        {"more lines", QString("a\n").repeated(Memo::MostLines + 1),
+         QString("a\n").repeated(Memo::MostLines)},
+        {"a line too long after others", line + QString(longest + 1, u'y'), line},
+        {"a line too long first", QString(longest + 1, u'y') + line, QString(longest, u'y')},
+        {"a character cut in two", QString(longest - 1, u'z') + face, QString(longest - 1, u'z')},
+        {"line breaks of two characters",
+         QString(longest, u'v') + QString("\r\n").repeated(most),
+         QString(longest, u'v') + QString(Memo::MostLines, u'\n')},
+    };
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.name);
+        memo.moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(paste.pasted);
+        QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(memo.toPlainText(), "Abstand: 1.00 s\n" + paste.taken);
+        const bool cut = paste.taken != paste.pasted;
+        EXPECT_EQ(QToolTip::isVisible(), cut);
+        if (cut) {
+            EXPECT_TRUE(QToolTip::text().contains(QLocale().toString(paste.taken.size())));
+        }
+        memo.undo();
+        EXPECT_EQ(memo.toPlainText(), "Abstand: 1.00 s");
     }
 }
 
