@@ -15,6 +15,7 @@
 //   focusaway             a window of the injector's takes the keyboard focus,
 //   focusback             as another program's does, and gives it back
 //   disown SELECTION      nobody owns the selection (CLIPBOARD, PRIMARY) any more
+//   own SELECTION         the injector owns it, and never answers a request for it
 //   wait MS
 // and answers each with a line: for key, click, keydown and buttondown the
 // moment of the press on the monotonic clock in milliseconds, which is the
@@ -141,12 +142,8 @@ class Injector {
         XSync(display_, False);
     }
 
-    void disown(const std::string& selection)
-    {
-        XSetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False), None,
-                           CurrentTime);
-        XSync(display_, False);
-    }
+    void disown(const std::string& selection) { setOwner(selection, None); }
+    void own(const std::string& selection) { setOwner(selection, own_); }
 
     // Presses, holds, and watches the region for the press to show.
     std::string pressShown(const std::vector<KeyCode>& keys, int x, int y, int holdMs,
@@ -186,6 +183,13 @@ class Injector {
     }
 
   private:
+    void setOwner(const std::string& selection, Window owner)
+    {
+        XSetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False), owner,
+                           CurrentTime);
+        XSync(display_, False);
+    }
+
     static double monotonicMsOf(const std::string& moment) { return std::stod(moment); }
 
     XImage* grab(const XRectangle& region) const
@@ -239,7 +243,8 @@ int main(int argc, char** argv)
             std::string verb, keys;
             int x = 0, y = 0, ms = 0;
             command >> verb;
-            if (verb == "key" || verb == "keydown" || verb == "keyup" || verb == "disown")
+            if (verb == "key" || verb == "keydown" || verb == "keyup" || verb == "disown" ||
+                verb == "own")
                 command >> keys;
             if (verb == "click" || verb == "buttondown")
                 command >> x >> y;
@@ -288,6 +293,8 @@ int main(int argc, char** argv)
                 injector.focusBack();
             } else if (verb == "disown") {
                 injector.disown(keys);
+            } else if (verb == "own") {
+                injector.own(keys);
             } else if (verb == "wait") {
                 sleepMs(ms);
             } else {

@@ -2,10 +2,15 @@
 
 #include "toolkit/memo/text_difference.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -36,18 +41,6 @@ QString plainText(QString text)
         }
     }
     return text;
-}
-
-// Text offered as plain text, in the form GTK names it too.
-constexpr char utf8Text[] = "text/plain;charset=utf-8";
-
-QString offeredText(const QMimeData* source)
-{
-    if (!source)
-        return {};
-    if (source->hasText())
-        return source->text();
-    return QString::fromUtf8(source->data(utf8Text));
 }
 
 // The start of `text` that the memo takes: at most `LargestInsertion`
@@ -144,7 +137,17 @@ bool Memo::event(QEvent* event)
 
 bool Memo::viewportEvent(QEvent* event)
 {
-    return settledAround([&] { return QPlainTextEdit::viewportEvent(event); });
+    return settledAround([&] {
+        // Qt pastes the selection as the middle button goes up.
+        if (event->type() == QEvent::MouseButtonRelease && !isReadOnly() &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+            QGuiApplication::clipboard()->supportsSelection()) {
+            setTextCursor(cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint()));
+            pasteFrom(ClipboardReader::Source::Selection);
+            return true;
+        }
+        return QPlainTextEdit::viewportEvent(event);
+    });
 }
 
 // Qt sends the memo events of its own, such as input method queries, while it
@@ -163,6 +166,11 @@ bool Memo::settledAround(Handle handle)
 
 void Memo::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        pasteFrom(ClipboardReader::Source::Clipboard);
+        event->accept();
+        return;
+    }
     // Qt binds redo to Ctrl+Shift+Z only on X11 and Wayland.
     if (event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
         redo();
@@ -172,9 +180,30 @@ void Memo::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// Qt's context menu, its entry to paste made the memo's own.
+void Memo::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    for (QAction* qtPaste : menu->actions()) {
+        if (qtPaste->objectName() != u"edit-paste")
+            continue;
+        auto* ownPaste = new QAction(qtPaste->icon(), qtPaste->text(), menu);
+        ownPaste->setObjectName(qtPaste->objectName());
+        connect(ownPaste, &QAction::triggered, this,
+                [this] { pasteFrom(ClipboardReader::Source::Clipboard); });
+        menu->insertAction(qtPaste, ownPaste);
+        menu->removeAction(qtPaste);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// The clipboard's data is asked for its text only when pasted: its owner may
+// be slow to answer, or never answer.
 bool Memo::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasText() || source->hasFormat(utf8Text);
+    return source == QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard) ||
+           source->hasText() || source->hasFormat(ClipboardReader::Utf8TextFormat);
 }
 
 // Pasted and dropped data go in as plain text, the only kind the memo holds.
@@ -182,21 +211,37 @@ bool Memo::canInsertFromMimeData(const QMimeData* source) const
 // on a clipboard or selection that nobody owns.
 void Memo::insertFromMimeData(const QMimeData* source)
 {
-    const QString offered = offeredText(source);
+    insertOffered(textCursor(), {ClipboardReader::textOf(source), true});
+}
+
+// Pastes where the cursor stands now, once the owner has sent the text; the
+// window goes on meanwhile.
+void Memo::pasteFrom(ClipboardReader::Source source)
+{
+    reader_.read(source, 2 * LargestInsertion,
+                 [this, at = textCursor()](const ClipboardReader::Text& offered) {
+                     insertOffered(at, offered);
+                 });
+}
+
+void Memo::insertOffered(QTextCursor at, const ClipboardReader::Text& offered)
+{
     // Read only as far as the memo may take, and a little beyond, where line
     // breaks of two characters and left-out ones may shorten it.
-    const QString readable = printable(offered.first(std::min(offered.size(), 2 * LargestInsertion)));
+    const QString readable =
+        printable(offered.text.first(std::min(offered.text.size(), 2 * LargestInsertion)));
     const QString text = takenPart(readable);
-    if (text.isEmpty())
-        return;
-    QTextCursor cursor = textCursor();
-    cursor.insertText(text);
-    setTextCursor(cursor);
-    ensureCursorVisible();
-    if (text.size() < readable.size() || readable.size() < offered.size()) {
+    if (!text.isEmpty()) {
+        at.insertText(text);
+        setTextCursor(at);
+        ensureCursorVisible();
+    }
+    if (text.size() < readable.size() || readable.size() < offered.text.size() || !offered.whole) {
         QToolTip::showText(viewport()->mapToGlobal(cursorRect().bottomLeft()),
-                           QStringLiteral("Eingefügt: nur die ersten %1 Zeichen")
-                               .arg(QLocale().toString(text.size())),
+                           text.isEmpty()
+                               ? QStringLiteral("Nichts eingefügt: die Zwischenablage antwortet nicht")
+                               : QStringLiteral("Eingefügt: nur die ersten %1 Zeichen")
+                                     .arg(QLocale().toString(text.size())),
                            this);
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "toolkit/clipboard/clipboard_reader.h"
 #include "toolkit/memo/program_lines.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 // A text field of several lines that the program writes lines to and the
 // user may edit freely. Every line the program wrote since it last emptied
@@ -36,11 +38,14 @@ class Memo : public QPlainTextEdit {
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
+    void pasteFrom(ClipboardReader::Source source);
+    void insertOffered(QTextCursor at, const ClipboardReader::Text& offered);
     template <class Handle>
     bool settledAround(Handle handle);
     void noteChange(int position, int removed, int added);
@@ -50,6 +55,7 @@ class Memo : public QPlainTextEdit {
     void writeStep(qsizetype cursor);
     void placeCursor(qsizetype cursor);
 
+    ClipboardReader reader_;
     ProgramLines lines_;
     bool changed_ = false;
     // What changed since the memo last settled lies after the first

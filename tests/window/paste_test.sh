@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Pastes into the display that no owner of the clipboard can use to stop the
+# window: one that never answers, and one of 50 MB; presses of "Ereignis"
+# meanwhile show at once and count. Then a paste of control characters, which
+# stay out. Prints how long each press took to show, and the program's peak
+# memory.
+#   paste_test.sh PROGRAM PRESS_INJECTOR
+set -euo pipefail
+source "$(dirname "$0")/../../harness/x_session.sh"
+start_session "$1" "$2"
+
+read -r button_x button_y button_w button_h < <(awk '$1 == "{\"Button_Ereignis\"," {
+    print $3 + 0, $4 + 0, $5 + 0, $6 + 0 }' "$(dirname "$0")/../../window/Vovarazoruruzudevi.cpp")
+times=()
+delays=()
+# Presses "Ereignis" and waits for the button to show it.
+press_shown() {
+    local answer
+    answer=$(inject shown "${ereignis[0]},${ereignis[1]}" 30 "$button_x" "$button_y" "$button_w" \
+        "$button_h")
+    [[ $answer != *-* ]] || fail "a press did not show within 2 s"
+    times+=("${answer%% *}")
+    delays+=("$(awk '{ printf "%.0f\n", $2 - $1 }' <<<"$answer")")
+}
+# Pastes, then presses five times while the paste is under way.
+paste_and_press() {
+    delays=()
+    inject click "${memo[@]}" 0 >/dev/null
+    inject key ctrl+v 0 >/dev/null
+    for _ in 1 2 3 4 5; do
+        press_shown
+        inject wait 100 >/dev/null
+    done
+    echo "$1: presses shown after ${delays[*]} ms"
+    for delay in "${delays[@]}"; do
+        ((delay < 500)) || fail "$1: a press took $delay ms to show"
+    done
+}
+times+=("$(inject key space 20)")
+
+inject own CLIPBOARD >/dev/null
+paste_and_press "a clipboard owner that never answers"
+
+# xclip, left with the rest unread, says so on stderr.
+head -c 50000000 /dev/zero | tr '\0' 'x' | fold -w 99 | xclip -selection clipboard -i 2>/dev/null
+paste_and_press "a paste of 50 MB"
+gap='Abstand: [0-9]+,[0-9]{2} s'
+# The display's text once it shows every gap: the first 100 000 characters
+# of the paste in whole lines, and a line for each press.
+shows_all_gaps() {
+    text=$(copy_of "${memo[@]}" .)
+    [ "$(grep -cE "^$gap\$" <<<"$text")" -eq 10 ]
+}
+wait_for 10 shows_all_gaps || fail "not all gaps shown: ${text:0:2000}"
+x_lines=$(grep -c "^$(printf 'x%.0s' $(seq 99))\$" <<<"$text")
+[ "$x_lines" -eq 1000 ] || fail "$x_lines lines of the paste went in, not 1000"
+echo "peak memory: $(awk '/VmHWM/ { print $2, $3 }' "/proc/$app/status")"
+
+printf 'a\0b\001c\r\nd\177e' | xclip -selection clipboard -i
+inject click "${memo[@]}" 0 >/dev/null
+inject key ctrl+v 0 >/dev/null
+copy_of "${memo[@]}" $'abc\nde' >/dev/null
+inject key ctrl+a 0 >/dev/null
+inject key ctrl+c 0 >/dev/null
+[ "$(timeout 2 xclip -o -selection clipboard | tr -d '\t\n' | tr -dc '\000-\037\177' | wc -c)" -eq 0 ] ||
+    fail "control characters in the display"
+
+lines=$(grep -E "^$gap\$" <<<"$text")
+gaps_match_presses "$(printf '%s\n' "${times[@]}")" "$lines"
