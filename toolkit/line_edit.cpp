@@ -1,120 +1,35 @@
 #include "toolkit/line_edit.h"
 
-#include <QAccessibleWidget>
+#include "toolkit/accessible_line_edit.h"
+
+#include "toolkit/clipboard/paste_tip.h"
+#include "toolkit/clipboard/printable_text.h"
+
+#include <QAccessible>
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTimer>
 
 namespace {
 
-// Qt's interface for its text fields is not public: this one does what it
-// does, but for the extent of the attributes.
-class AccessibleLineEdit : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
-                           public QAccessibleEditableTextInterface {
-  public:
-    explicit AccessibleLineEdit(LineEdit* edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText)
-    {
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Value ? edit()->text() : QAccessibleWidget::text(t);
-    }
-    void setText(QAccessible::Text t, const QString& text) override
-    {
-        if (t == QAccessible::Value)
-            edit()->setText(text);
-        else
-            QAccessibleWidget::setText(t, text);
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.editable = !edit()->isReadOnly();
-        state.readOnly = edit()->isReadOnly();
-        state.selectableText = true;
-        return state;
-    }
-
-    // The whole text is one extent, without attributes of its own.
-    QString attributes(int, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-
-    void selection(int index, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-        if (index == 0 && edit()->hasSelectedText()) {
-            *startOffset = edit()->selectionStart();
-            *endOffset = edit()->selectionEnd();
-        }
-    }
-    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int startOffset, int endOffset) override
-    {
-        setSelection(0, startOffset, endOffset);
-    }
-    void removeSelection(int) override { edit()->deselect(); }
-    void setSelection(int, int startOffset, int endOffset) override
-    {
-        edit()->setSelection(startOffset, endOffset - startOffset);
-    }
-    int cursorPosition() const override { return edit()->cursorPosition(); }
-    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
-    QString text(int startOffset, int endOffset) const override
-    {
-        return edit()->text().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(edit()->text().size()); }
-    QRect characterRect(int offset) const override
-    {
-        const QFontMetrics metrics = edit()->fontMetrics();
-        const QString text = edit()->text();
-        const QRect contents = edit()->contentsRect();
-        const int left = contents.left() + edit()->textMargins().left() +
-                         metrics.horizontalAdvance(text.left(offset));
-        const int width = offset < text.size() ? metrics.horizontalAdvance(text.at(offset)) : 1;
-        const QRect local(left, contents.top(), width, contents.height());
-        return {edit()->mapToGlobal(local.topLeft()), local.size()};
-    }
-    int offsetAtPoint(const QPoint& point) const override
-    {
-        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
-    }
-    void scrollToSubstring(int, int endIndex) override { edit()->setCursorPosition(endIndex); }
-
-    void deleteText(int startOffset, int endOffset) override
-    {
-        replaceText(startOffset, endOffset, {});
-    }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
-    void replaceText(int startOffset, int endOffset, const QString& text) override
-    {
-        edit()->setText(edit()->text().replace(startOffset, endOffset - startOffset, text));
-    }
-
-  private:
-    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
-};
-
-QAccessibleInterface* accessibleLineEdit(const QString&, QObject* object)
+// An entry of the context menu as Qt's text fields have it, in the user's
+// language, with its shortcut where the desktop shows them.
+QAction* addEntry(QMenu* menu, const char* name, const char* text, QKeySequence::StandardKey key,
+                  bool enabled)
 {
-    if (auto* edit = dynamic_cast<LineEdit*>(object))
-        return new AccessibleLineEdit(edit);
-    return nullptr;
+    QString caption = QCoreApplication::translate("QLineEdit", text);
+    const QKeySequence shortcut(key);
+    if (QGuiApplication::styleHints()->showShortcutsInContextMenus() && !shortcut.isEmpty())
+        caption += u'\t' + shortcut.toString(QKeySequence::NativeText);
+    QAction* entry = menu->addAction(caption);
+    entry->setObjectName(name);
+    entry->setEnabled(enabled);
+    return entry;
 }
 
 } // namespace
@@ -140,5 +55,66 @@ void LineEdit::focusInEvent(QFocusEvent* event)
     QTimer::singleShot(0, this, [this] {
         if (hasFocus() && !hasSelectedText())
             selectAll();
+    });
+}
+
+void LineEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        pasteFrom(ClipboardReader::Source::Clipboard);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// Qt pastes the selection as the middle button goes up.
+void LineEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteFrom(ClipboardReader::Source::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// Qt's menu, which asks the clipboard for its whole text to enable its paste.
+void LineEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    auto* menu = new QMenu(this);
+    const bool editable = !isReadOnly();
+    const bool selected = hasSelectedText();
+    connect(addEntry(menu, "edit-undo", "&Undo", QKeySequence::Undo, editable && isUndoAvailable()),
+            &QAction::triggered, this, &QLineEdit::undo);
+    connect(addEntry(menu, "edit-redo", "&Redo", QKeySequence::Redo, editable && isRedoAvailable()),
+            &QAction::triggered, this, &QLineEdit::redo);
+    menu->addSeparator();
+    connect(addEntry(menu, "edit-cut", "Cu&t", QKeySequence::Cut, editable && selected),
+            &QAction::triggered, this, &QLineEdit::cut);
+    connect(addEntry(menu, "edit-copy", "&Copy", QKeySequence::Copy, selected),
+            &QAction::triggered, this, &QLineEdit::copy);
+    connect(addEntry(menu, "edit-paste", "&Paste", QKeySequence::Paste, editable),
+            &QAction::triggered, this, [this] { pasteFrom(ClipboardReader::Source::Clipboard); });
+    connect(addEntry(menu, "edit-delete", "Delete", QKeySequence::UnknownKey, editable && selected),
+            &QAction::triggered, this, [this] { del(); });
+    menu->addSeparator();
+    connect(addEntry(menu, "select-all", "Select All", QKeySequence::SelectAll,
+                     !text().isEmpty() && selectedText() != text()),
+            &QAction::triggered, this, &QLineEdit::selectAll);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void LineEdit::pasteFrom(ClipboardReader::Source source)
+{
+    reader_.read(source, maxLength(), [this](const ClipboardReader::Text& offered) {
+        const QString text = printableText(offered.text).replace(u'\n', u' ');
+        const QString taken = text.first(std::min(text.size(), qsizetype{maxLength()}));
+        insert(taken);
+        if (taken.size() < text.size() || !offered.whole)
+            showPasteTip(this, mapToGlobal(cursorRect().bottomLeft()), taken.size());
     });
 }

@@ -4,6 +4,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -92,6 +95,40 @@ TEST_F(LineEditTest, ScreenReadersReadTheWholeText)
     EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), "1,29");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Value).toStdString(),
               "1,29");
+}
+
+// A paste by key or from the menu puts the text in on one line, without the
+// control characters that a screen reader stops at.
+TEST_F(LineEditTest, PasteIsOneLineOfPrintableText)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto byKey = [](LineEdit* field) { QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); };
+    const auto fromMenu = [](LineEdit* field) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, {}, field->mapToGlobal(QPoint()));
+        QApplication::sendEvent(field, &request);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* entry : menu->actions()) {
+            if (entry->objectName() == "edit-paste")
+                entry->trigger();
+        }
+        menu->close();
+    };
+    const struct {
+        const char* name;
+        void (*paste)(LineEdit*);
+    } ways[] = {{"by key", byKey}, {"from the menu", fromMenu}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        edit->setText("1,29");
+        edit->setFocus();
+        edit->end(false);
+        QApplication::clipboard()->setText(QStringLiteral("a\0b\r\nc\x1b"));
+        way.paste(edit);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return edit->text() != "1,29"; }));
+        EXPECT_EQ(edit->text().toStdString(), "1,29ab c");
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "memo_user.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLocale>
 
@@ -219,6 +220,28 @@ TEST_F(MemoEdit, UndoAndRedoByKeysAndMenu)
 // user's language: German where the locale is, English in C.
 TEST_F(MemoEdit, ContextMenuInTheUsersLanguage)
 {
+    // A value field's menu, the field's own, reads as Qt's for its text fields;
+    // its paste is there whatever the clipboard holds, which it does not ask.
+    QLineEdit* field = widget<QLineEdit>("Edit_stabw");
+    field->setText("3,61");
+    field->setSelection(0, 1);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, field->rect().center(),
+                              field->mapToGlobal(field->rect().center()));
+    QApplication::sendEvent(field, &request);
+    const std::unique_ptr<QMenu> own(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    ASSERT_TRUE(own);
+    QLineEdit plain("3,61");
+    plain.setSelection(0, 1);
+    QApplication::clipboard()->setText("x");
+    const std::unique_ptr<QMenu> qts(plain.createStandardContextMenu());
+    const auto entries = [](const QMenu& menu) {
+        QStringList all;
+        for (const QAction* entry : menu.actions())
+            all.append(entry->text() + (entry->isEnabled() ? "" : " (off)"));
+        return all.join('\n');
+    };
+    EXPECT_EQ(entries(*own), entries(*qts));
+
     const std::unique_ptr<QMenu> menu(memoWidget()->createStandardContextMenu());
     const bool german = QLocale().language() == QLocale::German;
     // The entry's text, then its shortcut after a tab.

@@ -1,5 +1,7 @@
 #include "toolkit/memo/memo.h"
 
+#include "toolkit/clipboard/paste_tip.h"
+#include "toolkit/clipboard/printable_text.h"
 #include "toolkit/memo/text_difference.h"
 
 #include <QClipboard>
@@ -7,7 +9,6 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -15,7 +16,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -64,26 +64,6 @@ QString takenPart(const QString& text)
         end -= text[end - 1].isHighSurrogate();
     }
     return text.first(end);
-}
-
-// Line breaks as the memo writes them, without the control characters that
-// a display shows as nothing and a screen reader stops at.
-QString printable(const QString& text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar character = text[i];
-        if (character == u'\r' || character == QChar::LineSeparator ||
-            character == QChar::ParagraphSeparator) {
-            kept += u'\n';
-            i += character == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-        } else if (character == u'\n' || character == u'\t' ||
-                   character.category() != QChar::Other_Control) {
-            kept += character;
-        }
-    }
-    return kept;
 }
 
 } // namespace
@@ -229,21 +209,15 @@ void Memo::insertOffered(QTextCursor at, const ClipboardReader::Text& offered)
     // Read only as far as the memo may take, and a little beyond, where line
     // breaks of two characters and left-out ones may shorten it.
     const QString readable =
-        printable(offered.text.first(std::min(offered.text.size(), 2 * LargestInsertion)));
+        printableText(offered.text.first(std::min(offered.text.size(), 2 * LargestInsertion)));
     const QString text = takenPart(readable);
     if (!text.isEmpty()) {
         at.insertText(text);
         setTextCursor(at);
         ensureCursorVisible();
     }
-    if (text.size() < readable.size() || readable.size() < offered.text.size() || !offered.whole) {
-        QToolTip::showText(viewport()->mapToGlobal(cursorRect().bottomLeft()),
-                           text.isEmpty()
-                               ? QStringLiteral("Nichts eingefügt: die Zwischenablage antwortet nicht")
-                               : QStringLiteral("Eingefügt: nur die ersten %1 Zeichen")
-                                     .arg(QLocale().toString(text.size())),
-                           this);
-    }
+    if (text.size() < readable.size() || readable.size() < offered.text.size() || !offered.whole)
+        showPasteTip(this, viewport()->mapToGlobal(cursorRect().bottomLeft()), text.size());
 }
 
 // Qt would move or copy the dragged text whole, the program's lines in it too,
