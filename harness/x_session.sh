@@ -85,10 +85,15 @@ start_wayland_program() {
     source "$harness/atspi.sh"
     wait_for 20 find_application || fail "the program is not on the accessibility bus"
     find_controls
-    # The compositor has the X keyboard, and gives it to the new window.
+    # The compositor has the X keyboard; a click on the form, where it has no
+    # control, gives the window weston's, as a person's would.
     xdotool windowfocus --sync "$window"
+    wait_for 20 weston_shows_the_form || fail "weston does not show the window"
+    xdotool mousemove --window "$window" 300 60 click 1
     coproc INJECTOR { "$injector" "$window" 2>"$session_dir/injector.log"; }
 }
+
+weston_shows_the_form() { timeout 5 weston-debug scene-graph | grep -q "top-level window 'Form1'"; }
 
 shown() {
     call "$peer" "${control[Anzeige der Abstände]}" org.a11y.atspi.Text.GetText 0 "int32 -1" |
