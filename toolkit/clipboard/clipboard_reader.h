@@ -4,6 +4,7 @@
 #include <QString>
 
 class QMimeData;
+class Transfer;
 
 #include <chrono>
 #include <functional>
@@ -12,10 +13,11 @@ class QMimeData;
 // Reads the text of the clipboard, or of the selection that the middle mouse
 // button pastes, without waiting for its owner: the answer comes from the
 // event loop once the owner has sent the text, or the start of it. On X the
-// text comes over the display connection, in as many steps as the owner
-// takes, and no more of it than asked for; an owner that falls silent for
-// `Patience` ends the reading with what it sent. Elsewhere the platform's
-// clipboard answers at once.
+// text comes over the display connection, and on Wayland the clipboard's
+// through a pipe from its owner, in as many steps as the owner takes, and no
+// more of it than asked for; an owner that falls silent for `Patience` ends
+// the reading with what it sent. Elsewhere, and where the program owns the
+// clipboard, the platform's clipboard answers at once.
 class ClipboardReader : public QObject {
   public:
     enum class Source { Clipboard, Selection };
@@ -39,6 +41,5 @@ class ClipboardReader : public QObject {
     void read(Source source, qsizetype most, std::function<void(Text)> answer);
 
   private:
-    class XTransfer;
-    std::unique_ptr<XTransfer> transfer_;
+    std::unique_ptr<Transfer> transfer_;
 };

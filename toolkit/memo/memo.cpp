@@ -208,6 +208,7 @@ void Memo::insertOffered(QTextCursor at, const ClipboardReader::Text& offered)
 {
     // Read only as far as the memo may take, and a little beyond, where line
     // breaks of two characters and left-out ones may shorten it.
+    const bool allRead = offered.whole && offered.text.size() <= 2 * LargestInsertion;
     const QString readable =
         printableText(offered.text.first(std::min(offered.text.size(), 2 * LargestInsertion)));
     const QString text = takenPart(readable);
@@ -216,7 +217,7 @@ void Memo::insertOffered(QTextCursor at, const ClipboardReader::Text& offered)
         setTextCursor(at);
         ensureCursorVisible();
     }
-    if (text.size() < readable.size() || readable.size() < offered.text.size() || !offered.whole)
+    if (text.size() < readable.size() || !allRead)
         showPasteTip(this, viewport()->mapToGlobal(cursorRect().bottomLeft()), text.size());
 }
 

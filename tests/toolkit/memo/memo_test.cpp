@@ -172,19 +172,24 @@ TEST_F(MemoWithALine, LargePasteTakesItsStartAndSaysSo)
         const char* name;
         QString pasted;
         QString taken;
+        bool cut;
     } pastes[] = {
         // First, before any tip shows: a tip once shown fades out in its own time.
         {"as much as it takes", line.repeated(most / line.size()) + QString(most % line.size(), u'w'),
-         line.repeated(most / line.size()) + QString(most % line.size(), u'w')},
-        {"more characters", line.repeated(most / line.size() + 5), line.repeated(most / line.size())},
+         line.repeated(most / line.size()) + QString(most % line.size(), u'w'), false},
+        {"all of it, with line breaks of two characters and a control character",
+         QString("a\r\nb\x01\r\n").repeated(500), QString("a\nb\n").repeated(500), false},
+        {"more characters", line.repeated(most / line.size() + 5), line.repeated(most / line.size()),
+         true},
         {"more lines", QString("a\n").repeated(Memo::MostLines + 1),
-         QString("a\n").repeated(Memo::MostLines)},
-        {"a line too long after others", line + QString(longest + 1, u'y'), line},
-        {"a line too long first", QString(longest + 1, u'y') + line, QString(longest, u'y')},
-        {"a character cut in two", QString(longest - 1, u'z') + face, QString(longest - 1, u'z')},
+         QString("a\n").repeated(Memo::MostLines), true},
+        {"a line too long after others", line + QString(longest + 1, u'y'), line, true},
+        {"a line too long first", QString(longest + 1, u'y') + line, QString(longest, u'y'), true},
+        {"a character cut in two", QString(longest - 1, u'z') + face, QString(longest - 1, u'z'),
+         true},
         {"line breaks of two characters",
          QString(longest, u'v') + QString("\r\n").repeated(most),
-         QString(longest, u'v') + QString(Memo::MostLines, u'\n')},
+         QString(longest, u'v') + QString(Memo::MostLines, u'\n'), true},
     };
     for (const auto& paste : pastes) {
         SCOPED_TRACE(paste.name);
@@ -192,9 +197,8 @@ TEST_F(MemoWithALine, LargePasteTakesItsStartAndSaysSo)
         QApplication::clipboard()->setText(paste.pasted);
         QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(memo.toPlainText(), "Abstand: 1.00 s\n" + paste.taken);
-        const bool cut = paste.taken != paste.pasted;
-        EXPECT_EQ(QToolTip::isVisible(), cut);
-        if (cut) {
+        EXPECT_EQ(QToolTip::isVisible(), paste.cut);
+        if (paste.cut) {
             EXPECT_TRUE(QToolTip::text().contains(QLocale().toString(paste.taken.size())));
         }
         memo.undo();
