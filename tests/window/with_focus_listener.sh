@@ -15,6 +15,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The accessibility bus, which the session bus starts, puts its socket in the
+# runtime directory, and without one in ~/.cache/at-spi, where a session
+# started meanwhile, by another test run on the machine, takes its place.
+export XDG_RUNTIME_DIR=$session/runtime
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
 start_session_bus "$session"
 switch_on_accessibility
 "$(dirname "$0")/../../harness/focus_listener.py" >"$session/listener" 2>&1 &
