@@ -9,6 +9,8 @@
 #                                          weston on the X server: the same, with
 #                                          $window weston's; and from harness/atspi.sh
 #                                          $peer and control[NAME] of each control
+#   start_sway_program PROGRAM PRESS_INJECTOR
+#                                          the same in sway
 #   shown                                  what the display shows, over AT-SPI
 #   inject COMMAND...                      one command to the press injector
 #   copy_of X Y PATTERN                    what the control at X, Y holds
@@ -18,7 +20,7 @@ source "$harness/shell.sh"
 
 session_dir=$(mktemp -d)
 end_session() {
-    stop "${INJECTOR_PID:-}" "${app:-}" "${weston:-}" "${xvfb:-}"
+    stop "${INJECTOR_PID:-}" "${app:-}" "${compositor:-}" "${xvfb:-}"
     rm -rf "$session_dir"
 }
 trap end_session EXIT
@@ -63,21 +65,55 @@ start_program() {
 }
 
 # Weston's desktop shows a window that its screen cannot hold at its top
-# left; weston-debug reads what it shows. Without a panel, and the window without the decorations that Qt
-# draws on Wayland, the design's coordinates are weston's window's too. Needs
-# a session bus on which accessibility is on (tests/window/with_focus_listener.sh).
+# left; weston-debug reads what it shows. Without a panel, and the window
+# without the decorations that Qt draws on Wayland, the design's coordinates
+# are weston's window's too. Needs a session bus on which accessibility is on
+# (tests/window/with_focus_listener.sh).
 start_wayland_program() {
-    local program=$1 injector=$2
     export WAYLAND_DISPLAY=wayland-test
     printf '[shell]\npanel-position=none\n' >"$session_dir/weston.ini"
     weston --backend=x11-backend.so --config="$session_dir/weston.ini" --use-pixman --debug \
         --idle-time=0 --width=640 --height=420 --socket="$WAYLAND_DISPLAY" \
         --log="$session_dir/weston.log" 2>/dev/null &
-    weston=$!
+    compositor=$!
     wait_for 10 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
         fail "weston did not start: $(cat "$session_dir/weston.log")"
     window=$(xwininfo -root -tree | awk '/"Weston Compositor/ { print $1; exit }')
-    [ -n "$window" ] || fail "no window of weston on the X server"
+    run_on_wayland "$1" "$2" weston_shows_the_form
+}
+
+# The same in sway, a compositor of wlroots, which floats the window at its
+# top left. Sway refuses to run as root: it runs as nobody, with a runtime
+# directory of its own, and the program, as root, reaches its socket by path.
+start_sway_program() {
+    local runtime=$session_dir/sway
+    mkdir -m 700 "$runtime"
+    chown nobody "$runtime"
+    chmod 711 "$session_dir"
+    xhost +si:localuser:nobody >/dev/null
+    printf '%s\n' 'output * resolution 700x460' 'xwayland disable' 'default_border none' \
+        'default_floating_border none' 'for_window [title=".*"] floating enable, move position 0 0' \
+        >"$session_dir/sway.conf"
+    XDG_RUNTIME_DIR=$runtime WLR_BACKENDS=x11 WLR_RENDERER=pixman HOME=$runtime \
+        setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        sway --config "$session_dir/sway.conf" >"$session_dir/sway.log" 2>&1 &
+    compositor=$!
+    export WAYLAND_DISPLAY=$runtime/wayland-1
+    wait_for 10 test -S "$WAYLAND_DISPLAY" || fail "sway did not start: $(cat "$session_dir/sway.log")"
+    sway_window() {
+        window=$(xwininfo -root -tree | awk '$2 == "(has" && / 700x460\+0\+0 / { print $1; exit }')
+        [ -n "$window" ]
+    }
+    wait_for 10 sway_window || fail "no window of sway on the X server"
+    sway_socket=$(ls "$runtime"/sway-ipc.*.sock)
+    run_on_wayland "$1" "$2" sway_shows_the_form
+}
+
+# Starts PROGRAM on Wayland in the compositor whose window is $window, once
+# SHOWN says that it shows the form.
+run_on_wayland() {
+    local program=$1 injector=$2 shown=$3
+    [ -n "$window" ] || fail "no window of the compositor on the X server"
     window=$((window)) # in decimal, as xdotool gives window ids
     QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 LC_ALL=de_DE.UTF-8 \
         "$program" 2>"$session_dir/program.log" &
@@ -86,13 +122,17 @@ start_wayland_program() {
     wait_for 20 find_application || fail "the program is not on the accessibility bus"
     find_controls
     # The compositor has the X keyboard; a click on the form, where it has no
-    # control, gives the window weston's, as a person's would.
+    # control, gives the window the compositor's, as a person's would.
     xdotool windowfocus --sync "$window"
-    wait_for 20 weston_shows_the_form || fail "weston does not show the window"
+    wait_for 20 "$shown" || fail "the compositor does not show the window"
     xdotool mousemove --window "$window" 300 60 click 1
     coproc INJECTOR { "$injector" "$window" 2>"$session_dir/injector.log"; }
 }
 
+sway_shows_the_form() {
+    timeout 5 swaymsg --socket "$sway_socket" -t get_tree 2>/dev/null |
+        grep -q '"name": "Form1"'
+}
 weston_shows_the_form() { timeout 5 weston-debug scene-graph | grep -q "top-level window 'Form1'"; }
 
 shown() {

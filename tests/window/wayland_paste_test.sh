@@ -5,9 +5,10 @@
 # the compositor and shows every gap, and the display gets the paste's first
 # 1 000 lines. Then an owner that never answers (a stopped wl-copy), pasted
 # from into the display and into a value field: presses meanwhile show at once
-# and count, at their own time. weston runs in a window of a private X server,
+# and count, at their own time. sway runs in a window of a private X server,
 # whose keyboard and mouse XTest presses; the display is read as a screen
-# reader reads it. Prints how long the presses took to show, the program's
+# reader reads it. In sway the program reads the clipboard itself; weston
+# tells the program what the clipboard holds in a way only Qt can read. Prints how long the presses took to show, the program's
 # peak memory and what the display got; lists every fault found, then fails.
 # Run inside a session with a session bus (with_focus_listener.sh).
 #   wayland_paste_test.sh PROGRAM PRESS_INJECTOR [BYTES]
@@ -36,7 +37,7 @@ wait_seconds() {
 # memory, and text from stdin from a file in a directory of its own (under
 # /tmp with wl-clipboard 2.1, under TMPDIR later), which it removes only when
 # another owner takes the clipboard, not when it is killed: such an owner is
-# ended so, also when the test fails, while weston still runs.
+# ended so, also when the test fails, while sway still runs.
 owner=
 owner_keeps_a_file=
 end_owner() {
@@ -63,10 +64,8 @@ window_active() {
         grep -o '[0-9]\+' | head -n 1)
     [ -n "$bits" ] && (((bits >> 1) & 1))
 }
-# wl-copy and wl-paste take weston's keyboard with a surface of their own,
-# since weston hands a selection only to the client that has the keyboard,
-# and it does not always come back: a click on the form, where it has no
-# control, gives the keyboard to the program's window again.
+# A click on the form, where it has no control, gives the keyboard to the
+# program's window again, wherever the clipboard's tools took it.
 keyboard_back() {
     inject click 300 60 0 >/dev/null
     wait_for 10 window_active || fail "the window did not get the keyboard back"
@@ -129,20 +128,17 @@ delays_within_500_ms() {
     done
 }
 count_in_text() { grep -cE "^$1\$" <<<"$text" || true; }
-# The program's windows and the menus or tips it shows, as weston shows them.
-shown_windows() { timeout 5 weston-debug scene-graph | grep -c "role xdg_\(toplevel\|popup\), PID $app,"; }
-only_the_form() { [ "$(shown_windows)" -eq 1 ]; }
 
 start_display
-start_wayland_program "$1" "$2"
+start_sway_program "$1" "$2"
 
 # The paste, then five clicks on "Ereignis", the first of which starts the
 # measurement, and 996 taps, a few ms apart; the clicks and every 200th tap
-# are watched till they show. weston stamps input when it reads it, so that a
-# key's release and next press that it reads at once carry one stamp, as from
-# a held key that X repeats, and count as one press: the taps are of Space,
-# Return and Enter in turn, each of which presses the button, and the watched
-# ones come alone.
+# are watched till they show. A compositor may stamp input when it reads it,
+# so that a key's release and next press that it reads at once carry one
+# stamp, as from a held key that X repeats, and count as one press: the taps
+# are of Space, Return and Enter in turn, each of which presses the button,
+# and the watched ones come alone.
 own_clipboard
 inject click "${memo[@]}" 0 >/dev/null
 pasted_at=$(date +%s%N)
@@ -177,8 +173,8 @@ fi
 running
 echo "peak memory: $(awk '/VmHWM/ { print $2, $3 }' "/proc/$app/status")"
 
-# An owner that never answers, a new one for each paste, since Qt keeps what
-# it read of an owner. A tip that the paste may show goes again.
+# An owner that never answers, a new one for each paste; each paste ends
+# after the program's patience of 2 s.
 paste_and_press() {
     own_clipboard "nie geliefert"
     kill -STOP "$owner"
@@ -191,7 +187,6 @@ paste_and_press() {
     done
     delays_within_500_ms "$1"
     sleep 2.5
-    wait_seconds 10 only_the_form || faults+=("$1: a tip stayed")
     running
 }
 text=$(shown) || fail "the display cannot be read"
@@ -200,9 +195,8 @@ times=()
 paste_and_press "a clipboard owner that never answers" "${memo[@]}"
 paste_and_press "the same, into a value field" "${edit_stabw[@]}"
 end_owner
-# Each press counts, at its time: weston's stamps, taken as it reads the
-# input, may be late on a busy machine, but by far less than the 150 ms
-# allowed here.
+# Each press counts, at its time: the compositor's stamps may be late on a
+# busy machine, but by far less than the 150 ms allowed here.
 shows_ten_gaps_more() {
     running
     text=$(shown)

@@ -53,11 +53,13 @@ void ClipboardReader::read(Source source, qsizetype most, std::function<void(Tex
         return;
     }
     if (wl_display* display = waylandDisplay(); display && !ours && source == Source::Clipboard) {
-        if (const std::optional<int> pipe = receiveClipboardText(display))
-            transfer_ = std::make_unique<PipeTransfer>(*pipe, mostBytes, std::move(answer));
-        else
-            answer({});
-        return;
+        if (const ClipboardOffer offer = receiveClipboardText(display); offer.told) {
+            if (offer.pipe)
+                transfer_ = std::make_unique<PipeTransfer>(*offer.pipe, mostBytes, std::move(answer));
+            else
+                answer({});
+            return;
+        }
     }
     answer({textOf(clipboard->mimeData(source == Source::Clipboard ? QClipboard::Clipboard
                                                                    : QClipboard::Selection)),

@@ -14,10 +14,11 @@ class Transfer;
 // button pastes, without waiting for its owner: the answer comes from the
 // event loop once the owner has sent the text, or the start of it. On X the
 // text comes over the display connection, and on Wayland the clipboard's
-// through a pipe from its owner, in as many steps as the owner takes, and no
-// more of it than asked for; an owner that falls silent for `Patience` ends
-// the reading with what it sent. Elsewhere, and where the program owns the
-// clipboard, the platform's clipboard answers at once.
+// through a pipe from its owner where the compositor tells a new data device
+// what the clipboard holds, in as many steps as the owner takes, and no more
+// of it than asked for; an owner that falls silent for `Patience` ends the
+// reading with what it sent. Elsewhere, and where the program owns the
+// clipboard, the platform's clipboard answers, once it has read the text.
 class ClipboardReader : public QObject {
   public:
     enum class Source { Clipboard, Selection };

@@ -23,6 +23,7 @@ struct Device {
     wl_seat* seat = nullptr;
     wl_data_device_manager* manager = nullptr;
     std::map<wl_data_offer*, QByteArrayList> offers;
+    bool told = false;
     wl_data_offer* selection = nullptr;
 };
 
@@ -59,8 +60,12 @@ const wl_data_device_listener offers{
     .leave = [](void*, wl_data_device*) {},
     .motion = [](void*, wl_data_device*, std::uint32_t, wl_fixed_t, wl_fixed_t) {},
     .drop = [](void*, wl_data_device*) {},
-    .selection = [](void* data, wl_data_device*,
-                    wl_data_offer* offer) { static_cast<Device*>(data)->selection = offer; },
+    .selection =
+        [](void* data, wl_data_device*, wl_data_offer* offer) {
+            auto* device = static_cast<Device*>(data);
+            device->told = true;
+            device->selection = offer;
+        },
 };
 
 // Plain text as GTK, X and Qt offer it.
@@ -69,7 +74,7 @@ const std::array<QByteArray, 3> textForms{ClipboardReader::Utf8TextFormat, "UTF8
 
 } // namespace
 
-std::optional<int> receiveClipboardText(wl_display* display)
+ClipboardOffer receiveClipboardText(wl_display* display)
 {
     // Our objects get their events in a queue of their own, which only these
     // round trips dispatch; Qt's go on as they are.
@@ -89,7 +94,7 @@ std::optional<int> receiveClipboardText(wl_display* display)
         wl_display_roundtrip_queue(display, queue);
     }
 
-    std::optional<int> text;
+    ClipboardOffer text{.told = device.told, .pipe = std::nullopt};
     if (device.selection) {
         const QByteArrayList& offered = device.offers[device.selection];
         for (const QByteArray& form : textForms) {
@@ -97,7 +102,7 @@ std::optional<int> receiveClipboardText(wl_display* display)
             if (offered.contains(form) && pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
                 wl_data_offer_receive(device.selection, form.constData(), ends[1]);
                 close(ends[1]);
-                text = ends[0];
+                text.pipe = ends[0];
                 break;
             }
         }

@@ -4,11 +4,18 @@
 
 struct wl_display;
 
-// Asks the compositor for the text on the clipboard, through a data device
-// of our own, and has its owner write it into a pipe. Answers the pipe's end
-// to read from, or nothing where nobody offers text.
-//
-// Our data device takes only the compositor's two answers: a device that
-// stayed would take from Qt's the drags that come to the window, since the
+// What the compositor told a new data device of ours of the clipboard.
+struct ClipboardOffer {
+    // Whether it told anything: some compositors tell a data device what the
+    // clipboard holds only when the window next gets the keyboard.
+    bool told = false;
+    // The end to read from of a pipe into which the owner writes the text,
+    // where the clipboard holds text.
+    std::optional<int> pipe;
+};
+
+// Asks the compositor for the text on the clipboard through a data device of
+// our own, which lives for the compositor's two answers only: a device that
+// stayed would take the drags that come to the window from Qt's, since the
 // compositor hands those to the newest device.
-std::optional<int> receiveClipboardText(wl_display* display);
+ClipboardOffer receiveClipboardText(wl_display* display);
