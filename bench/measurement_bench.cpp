@@ -62,9 +62,9 @@ BENCHMARK(BM_to_chars);
 void BM_Ereignis(benchmark::State& state)
 {
     std::chrono::milliseconds now{0};
-    TMessung messung([&now] { return now += std::chrono::milliseconds(3517); });
+    TMessung messung;
     for (auto _ : state)
-        benchmark::DoNotOptimize(messung.Ereignis());
+        benchmark::DoNotOptimize(messung.Ereignis(now += std::chrono::milliseconds(3517)));
 }
 BENCHMARK(BM_Ereignis);
 
@@ -76,9 +76,9 @@ void BM_Statistik(benchmark::State& state)
     std::uniform_int_distribution<std::int64_t> millis(0, 60'000);
     std::chrono::milliseconds now{0};
     const std::size_t heapBefore = mallinfo2().uordblks;
-    TMessung messung([&] { return now += std::chrono::milliseconds(millis(random)); });
+    TMessung messung;
     for (std::int64_t i = 0; i <= ManyGaps; ++i)
-        messung.Ereignis();
+        messung.Ereignis(now += std::chrono::milliseconds(millis(random)));
     for (auto _ : state)
         benchmark::DoNotOptimize(messung.Statistik());
     state.counters["heap_bytes_per_gap"] =

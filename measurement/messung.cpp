@@ -9,7 +9,7 @@ namespace {
 
 // Index of the two-second class of a gap: its whole seconds rounded half to
 // even, two per class, everything from 38 s on in the last one. Negative gaps
-// (only a fake clock going back gives them) count in the first class.
+// (only times that go back give them) count in the first class.
 std::size_t klasse(double sekunden)
 {
     const std::int64_t k = std::llrint(sekunden) / 2;
@@ -27,23 +27,13 @@ double sekunden(std::chrono::milliseconds abstand)
 
 } // namespace
 
-TMessung::TMessung(TUhr uhr)
-    : uhr_(std::move(uhr))
+std::optional<TEreignisTexte> TMessung::Ereignis(std::chrono::milliseconds zeitpunkt)
 {
-}
-
-std::optional<TEreignisTexte> TMessung::Ereignis()
-{
-    // One reading ends this gap and starts the next, so no time is lost between them.
-    const std::chrono::milliseconds jetzt = uhr_();
-    if (!gestartet_) {
-        gestartet_ = true;
-        letzte_zeit_ = jetzt;
+    const std::optional<std::chrono::milliseconds> davor = std::exchange(letzte_zeit_, zeitpunkt);
+    if (!davor)
         return std::nullopt;
-    }
     ++anzahl_;
-    abstand_ = sekunden(jetzt - letzte_zeit_);
-    letzte_zeit_ = jetzt;
+    abstand_ = sekunden(zeitpunkt - *davor);
     ++intervalle_[klasse(abstand_)];
     summe_ += abstand_;
     mittelwert_ = summe_ / anzahl_;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,15 +28,12 @@ struct TStatistikTexte {
 // one records the time since the event before it.
 class TMessung {
   public:
-    // A steady clock in whole milliseconds: the time since a moment of its own.
-    using TUhr = std::function<std::chrono::milliseconds()>;
-
     static constexpr std::size_t Klassen = 20;
 
-    explicit TMessung(TUhr uhr);
-
-    // Nothing on the first event; afterwards the gap line and the mean text.
-    std::optional<TEreignisTexte> Ereignis();
+    // The event at `zeitpunkt`, in whole milliseconds on one steady clock for
+    // all events. Nothing on the first event; afterwards the gap line and the
+    // mean text.
+    std::optional<TEreignisTexte> Ereignis(std::chrono::milliseconds zeitpunkt);
     // The class counts as twenty lines, one per two-second class.
     std::vector<std::string> Tabelle() const;
     // The gaps counted in each class, in the order of the lines.
@@ -48,9 +44,8 @@ class TMessung {
     TStatistikTexte Statistik() const;
 
   private:
-    TUhr uhr_;
-    bool gestartet_ = false;
-    std::chrono::milliseconds letzte_zeit_{0};
+    // Unset until the first event starts the measurement.
+    std::optional<std::chrono::milliseconds> letzte_zeit_;
     double abstand_ = 0;
     std::int32_t anzahl_ = 0;
     double summe_ = 0;

@@ -52,9 +52,7 @@ TForm1::TForm1(InputClock& clock)
       Label3(FindComponent<TLabel>("Label3")),
       Edit_max(FindComponent<TEdit>("Edit_max")),
       Label4(FindComponent<TLabel>("Label4")),
-      Button1(FindComponent<TButton>("Button1")),
-      // An event happens when its press does.
-      messung([this] { return Button_Ereignis->PressTime().time_since_epoch(); })
+      Button1(FindComponent<TButton>("Button1"))
 {
     Memo_anzeige->SetAccessibleName("Anzeige der Abstände");
     // Every press is a passing vehicle, even one that overlaps another.
@@ -65,7 +63,8 @@ TForm1::TForm1(InputClock& clock)
 
 void TForm1::Button_EreignisClick()
 {
-    if (const auto texte = messung.Ereignis()) {
+    // An event happens when its press does.
+    if (const auto texte = messung.Ereignis(Button_Ereignis->PressTime().time_since_epoch())) {
         Memo_anzeige->Lines.Add(texte->zeile);
         Edit_mw->SetText(texte->mittelwert);
         Announce(texte->zeile);

@@ -13,15 +13,15 @@ using std::chrono::milliseconds;
 
 namespace {
 
-// A clock that moves on at every reading: 0 first, then on by the next gap.
-TMessung::TUhr advancingClock(std::vector<std::int64_t> gapsMs)
+// A measurement with these gaps: its first event at 0, each next one a gap later.
+TMessung withGaps(const std::vector<std::int64_t>& gapsMs)
 {
-    return [t = milliseconds(0), gapsMs = std::move(gapsMs), i = std::size_t{0}]() mutable {
-        if (i > 0)
-            t += milliseconds(gapsMs.at(i - 1));
-        ++i;
-        return t;
-    };
+    TMessung messung;
+    milliseconds t{0};
+    messung.Ereignis(t);
+    for (const std::int64_t gap : gapsMs)
+        messung.Ereignis(t += milliseconds(gap));
+    return messung;
 }
 
 // The count that the table shows for class j, from "Intervall 0 .. 2 s :N".
@@ -37,7 +37,7 @@ class Messung : public ::testing::Test {
     std::optional<TEreignisTexte> press(std::int64_t waitMs)
     {
         now += milliseconds(waitMs);
-        return messung.Ereignis();
+        return messung.Ereignis(now);
     }
     // Starts the measurement and records one gap per entry.
     void record(std::initializer_list<std::int64_t> gapsMs)
@@ -51,7 +51,7 @@ class Messung : public ::testing::Test {
     void TearDown() override { SetDecimalSeparator("."); }
 
     milliseconds now{1'000'000};
-    TMessung messung{[this] { return now; }};
+    TMessung messung;
 };
 
 TEST_F(Messung, FirstPressOnlyStarts)
@@ -76,16 +76,14 @@ TEST_F(Messung, SecondPressRecordsTheGap)
     EXPECT_EQ(counter(3), 1);
 }
 
-// Each gap is measured from the reading that ended the one before: under a
-// clock that moves on at every reading, a press that read it twice would
-// lose the time between its readings, or count it twice.
-TEST(MessungUhr, GapsFollowEachOtherWithoutLoss)
+// Each gap runs from the event before it, wherever the clock started.
+TEST(MessungZeitpunkt, EachGapRunsFromTheEventBefore)
 {
-    TMessung messung(advancingClock({1250, 2500, 3750}));
-    messung.Ereignis();
-    EXPECT_EQ(messung.Ereignis()->zeile, "Abstand: 1.25 s");
-    EXPECT_EQ(messung.Ereignis()->zeile, "Abstand: 2.50 s");
-    const auto texte = messung.Ereignis();
+    TMessung messung;
+    messung.Ereignis(milliseconds(-40'000));
+    EXPECT_EQ(messung.Ereignis(milliseconds(-38'750))->zeile, "Abstand: 1.25 s");
+    EXPECT_EQ(messung.Ereignis(milliseconds(-36'250))->zeile, "Abstand: 2.50 s");
+    const auto texte = messung.Ereignis(milliseconds(-32'500));
     EXPECT_EQ(texte->zeile, "Abstand: 3.75 s");
     EXPECT_EQ(texte->mittelwert, "2.50");
 }
@@ -93,16 +91,16 @@ TEST(MessungUhr, GapsFollowEachOtherWithoutLoss)
 // A gap is the clock's milliseconds divided by 1000, to the last bit: 2.675 s
 // is the double just below it and shows as 2.67, where the milliseconds times
 // 0.001 give the double above it, 2.68.
-TEST(MessungUhr, GapInSecondsToTheLastBit)
+TEST(MessungZeitpunkt, GapInSecondsToTheLastBit)
 {
     const std::pair<std::int64_t, const char*> cases[] = {
         {1234, "Abstand: 1.23 s"}, {1235, "Abstand: 1.24 s"}, {5, "Abstand: 0.01 s"},
         {4, "Abstand: 0.00 s"},    {1005, "Abstand: 1.00 s"}, {2675, "Abstand: 2.67 s"},
     };
     for (const auto& [gapMs, zeile] : cases) {
-        TMessung messung(advancingClock({gapMs}));
-        messung.Ereignis();
-        EXPECT_EQ(messung.Ereignis()->zeile, zeile) << gapMs << " ms";
+        TMessung messung;
+        messung.Ereignis(milliseconds(0));
+        EXPECT_EQ(messung.Ereignis(milliseconds(gapMs))->zeile, zeile) << gapMs << " ms";
     }
 }
 
@@ -134,9 +132,7 @@ TEST_F(Messung, ClassOfEachGap)
         {37'499, 19}, {37'500, 20}, {38'000, 20}, {120'000, 20}, {86'400'000, 20},
     };
     for (const auto& [gapMs, klasse] : cases) {
-        TMessung eine(advancingClock({gapMs}));
-        eine.Ereignis();
-        eine.Ereignis();
+        const TMessung eine = withGaps({gapMs});
         for (int j = 1; j <= 20; ++j)
             EXPECT_EQ(tableCount(eine, j), j == klasse) << gapMs << " ms, class " << j;
     }
@@ -205,10 +201,7 @@ TEST_F(Messung, Statistik)
         {"every gap negative", {-3000, -1000, -2000}, {"1.00", "-3.00", "-1.00"}},
     };
     for (const auto& c : cases) {
-        TMessung eine(advancingClock(c.gapsMs));
-        for (std::size_t n = 0; n <= c.gapsMs.size(); ++n)
-            eine.Ereignis();
-        const auto texte = eine.Statistik();
+        const auto texte = withGaps(c.gapsMs).Statistik();
         EXPECT_EQ(texte.stabw, c.texte.stabw) << c.name;
         EXPECT_EQ(texte.minimum, c.texte.minimum) << c.name;
         EXPECT_EQ(texte.maximum, c.texte.maximum) << c.name;
