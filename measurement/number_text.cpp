@@ -34,7 +34,8 @@ struct Digits {
     int exponent = 0;
 };
 
-// Exact 18-digit expansion of |value|, rounded to nearest with ties to even.
+// |value| to 18 significant digits: its exact decimal value rounded to
+// nearest, ties to even.
 Digits expand(double value)
 {
     // "d.ddddddddddddddddde+XXX"

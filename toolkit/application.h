@@ -22,9 +22,8 @@ class TApplication {
     // Opens the display, unless a QApplication exists already, tells the
     // input clock where the display server runs, and has Qt's own texts (a
     // text field's context menu, say) in the user's language where Qt has
-    // them translated. When opening the display or
-    // showing the main form fails, it calls OnStartupFailure and ends the
-    // process with status 1.
+    // them translated. When opening the display fails, it calls
+    // OnStartupFailure and ends the process with status 1.
     void Initialize();
 
     // Told why no window could open. Unset, Qt says it in its own words.
@@ -40,7 +39,8 @@ class TApplication {
     }
 
     // Shows the main form and handles events until Terminate or until the main
-    // form is closed; then closes all forms.
+    // form is closed; then closes all forms. When showing the main form fails,
+    // it calls OnStartupFailure and ends the process with status 1.
     void Run();
     void Terminate();
 

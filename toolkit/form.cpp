@@ -20,8 +20,9 @@
 
 namespace {
 
-// The design's font is not installed here: take a metric-compatible face of
-// similar width, or the system's sans-serif face when that is missing too.
+// Where the design's font is not installed, a metric-compatible face of
+// similar width stands in, or the system's sans-serif face where that is
+// missing too.
 void substituteFonts(std::string_view name)
 {
     QFont::insertSubstitutions(toQString(name), {"Liberation Sans", "Sans Serif"});
