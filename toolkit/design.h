@@ -20,7 +20,8 @@ struct TFont {
 
 // A control that uses the form's font.
 inline constexpr std::optional<TFont> ParentFont;
-inline constexpr int NoTabStop = -1;
+// A control that Tab passes by.
+inline constexpr std::optional<int> NoTabStop;
 
 // A control's click handler, or none. Whether there is one is known from the
 // row as written: GCC cannot compare a member function pointer with null at
@@ -59,7 +60,7 @@ struct TControlDesign {
     int height;
     std::string_view caption;
     std::optional<TFont> font;
-    int tabOrder;
+    std::optional<int> tabOrder;
     TNotifyEvent<Form> onClick;
     // For a label: the control it names.
     std::string_view focusControl = {};
@@ -116,7 +117,7 @@ FindDesignFault(std::span<const TControlDesign<Form>> controls)
     };
     std::size_t tabStops = 0;
     for (const TControlDesign<Form>& c : controls)
-        tabStops += c.tabOrder != NoTabStop;
+        tabStops += c.tabOrder.has_value();
 
     for (const TControlDesign<Form>& c : controls) {
         if (find(c.name) != &c)
@@ -129,11 +130,11 @@ FindDesignFault(std::span<const TControlDesign<Form>> controls)
             if (!find(c.focusControl))
                 return TDesignFault{c.name, "names a control that is not in the design"};
         }
-        if (c.tabOrder == NoTabStop)
+        if (!c.tabOrder)
             continue;
-        if (c.tabOrder < 0)
+        if (*c.tabOrder < 0)
             return TDesignFault{c.name, "has a negative tab order"};
-        if (static_cast<std::size_t>(c.tabOrder) >= tabStops)
+        if (static_cast<std::size_t>(*c.tabOrder) >= tabStops)
             return TDesignFault{c.name, "has a tab order that leaves a gap"};
         for (const TControlDesign<Form>* earlier = controls.data(); earlier != &c; ++earlier) {
             if (earlier->tabOrder == c.tabOrder)

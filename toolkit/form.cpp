@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -161,9 +162,9 @@ void TForm::Arrange()
             static_cast<QLabel*>(control->Widget())
                 ->setBuddy(Find(design.focusControl).control->Widget());
         }
-        if (design.tabOrder != NoTabStop) {
-            order.resize(std::max<std::size_t>(order.size(), design.tabOrder + 1));
-            order[design.tabOrder] = control->Widget();
+        if (const std::optional<int> place = design.tabOrder) {
+            order.resize(std::max<std::size_t>(order.size(), *place + 1));
+            order[*place] = control->Widget();
         }
     }
     for (std::size_t i = 1; i < order.size(); ++i)

@@ -190,15 +190,15 @@ qsizetype ProgramLines::replace(const TextReplacement& edit)
     QString repaired;
     std::vector<Span> lines;
     lines.reserve(lines_.size());
-    qsizetype afterTyped = -1;
+    std::optional<qsizetype> afterTyped;
     qsizetype userStart = 0;
     for (std::size_t i = 0; i <= lines_.size(); ++i) {
         const bool afterLine = i > 0;
         const bool beforeLine = i < lines_.size();
         const qsizetype userEnd = beforeLine ? lines_[i].start : text_.size();
         QString user;
-        qsizetype typedEnd = -1;
-        if (afterTyped < 0 && userStart <= typedAt && typedAt <= userEnd) {
+        std::optional<qsizetype> typedEnd;
+        if (!afterTyped && userStart <= typedAt && typedAt <= userEnd) {
             user = without(text_, userStart, typedAt, edit.from, edit.to) + edit.text;
             typedEnd = user.size();
             user += without(text_, typedAt, userEnd, edit.from, edit.to);
@@ -212,8 +212,8 @@ qsizetype ProgramLines::replace(const TextReplacement& edit)
         const bool breakAfter = beforeLine && !user.isEmpty() && !user.endsWith('\n');
         if (breakBefore)
             repaired += '\n';
-        if (typedEnd >= 0)
-            afterTyped = repaired.size() + typedEnd;
+        if (typedEnd)
+            afterTyped = repaired.size() + *typedEnd;
         repaired += user;
         if (breakAfter)
             repaired += '\n';
@@ -226,5 +226,7 @@ qsizetype ProgramLines::replace(const TextReplacement& edit)
     text_ = std::move(repaired);
     lines_ = std::move(lines);
     firstMatches_ = findLines(text_) == lines_;
-    return afterTyped;
+    // The user's text between two lines, or before the first or after the
+    // last, holds every place that typedAt may be.
+    return *afterTyped;
 }
