@@ -92,11 +92,16 @@ TEST_F(MemoWithALine, PasteOfNoTextChangesNothing)
         void (*fill)(QClipboard*, QClipboard::Mode);
     } contents[] = {{"nothing", nothing}, {"an image", image}, {"an unknown format", unknown}};
 
-    QTextCursor end = memo.textCursor();
-    end.movePosition(QTextCursor::End);
-    memo.setTextCursor(end);
+    // Over a selection of the user's text, which stays.
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClick(&memo, Qt::Key_Return);
+    QTest::keyClicks(&memo, "Notiz");
     for (const auto& content : contents) {
         SCOPED_TRACE(content.content);
+        QTextCursor end = memo.textCursor();
+        end.movePosition(QTextCursor::End);
+        end.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+        memo.setTextCursor(end);
         content.fill(clipboard, QClipboard::Clipboard);
         QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(&memo, Qt::Key_Insert, Qt::ShiftModifier);
@@ -106,7 +111,7 @@ TEST_F(MemoWithALine, PasteOfNoTextChangesNothing)
             QTest::mouseClick(memo.viewport(), Qt::MiddleButton, Qt::NoModifier,
                               memo.cursorRect(end).center());
         }
-        EXPECT_EQ(memo.toPlainText().toStdString(), "Abstand: 1.00 s");
+        EXPECT_EQ(memo.toPlainText().toStdString(), "Abstand: 1.00 s\nNotiz");
     }
 }
 
