@@ -54,9 +54,13 @@ TEST_P(KeyPresses, NewPressesAndRepeats)
             EXPECT_EQ(presses.keyDown(key), step.isNew);
             EXPECT_TRUE(presses.keyIsDown(step.key));
             break;
-        case Up:
+        case Up: {
+            // A repeat's release is followed by its press: a key down stays so.
+            const bool wasDown = presses.keyIsDown(step.key);
             presses.keyUp(key);
+            EXPECT_EQ(presses.keyIsDown(step.key), step.marked && wasDown);
             break;
+        }
         case FocusLost:
             presses.focusLost();
             break;
