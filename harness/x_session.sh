@@ -94,7 +94,11 @@ start_sway_program() {
     printf '%s\n' 'output * resolution 700x460' 'xwayland disable' 'default_border none' \
         'default_floating_border none' 'for_window [title=".*"] floating enable, move position 0 0' \
         >"$session_dir/sway.conf"
+    # Its shared memory in a /dev/shm of its own: in a chroot that one may be
+    # root's alone. There / need not be a mount; /dev is one.
     XDG_RUNTIME_DIR=$runtime WLR_BACKENDS=x11 WLR_RENDERER=pixman HOME=$runtime \
+        unshare --mount --propagation unchanged sh -c \
+        'mount --make-rprivate /dev && mount -t tmpfs -o mode=1777 shm /dev/shm && exec "$@"' sway \
         setpriv --reuid=nobody --regid=nogroup --clear-groups \
         sway --config "$session_dir/sway.conf" >"$session_dir/sway.log" 2>&1 &
     compositor=$!
@@ -119,7 +123,8 @@ run_on_wayland() {
         "$program" 2>"$session_dir/program.log" &
     app=$!
     source "$harness/atspi.sh"
-    wait_for 20 find_application || fail "the program is not on the accessibility bus"
+    wait_for 20 find_application ||
+        fail "the program is not on the accessibility bus: $(cat "$session_dir"/*.log)"
     find_controls
     # The compositor has the X keyboard; a click on the form, where it has no
     # control, gives the window the compositor's, as a person's would.
