@@ -18,6 +18,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -64,6 +65,25 @@ QString takenPart(const QString& text)
         end -= text[end - 1].isHighSurrogate();
     }
     return text.first(end);
+}
+
+// The text that a key puts in place of a selection, as Qt's text editing does;
+// nothing for a key that does something else.
+std::optional<QString> replacementFor(const QKeyEvent* event)
+{
+    const bool backspace =
+        event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
+    if (backspace || event->matches(QKeySequence::Delete) ||
+        event->matches(QKeySequence::DeleteStartOfWord) ||
+        event->matches(QKeySequence::DeleteEndOfWord) || event->matches(QKeySequence::Cut))
+        return QString();
+    if (event->matches(QKeySequence::InsertParagraphSeparator))
+        return QString(u'\n');
+    const auto commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (const QString text = event->text();
+        !text.isEmpty() && text.front().isPrint() && !(event->modifiers() & commands))
+        return text;
+    return std::nullopt;
 }
 
 } // namespace
@@ -157,6 +177,16 @@ void Memo::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (const auto text = isReadOnly() ? std::nullopt : replacementFor(event)) {
+        const QTextCursor selection = textCursor();
+        if (event->matches(QKeySequence::Cut) && lines_.touchesLine(selection.selectionStart(),
+                                                                    selection.selectionEnd()))
+            copy();
+        if (replacedAcrossLines(selection, *text)) {
+            event->accept();
+            return;
+        }
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -213,12 +243,33 @@ void Memo::insertOffered(QTextCursor at, const ClipboardReader::Text& offered)
         printableText(offered.text.first(std::min(offered.text.size(), 2 * LargestInsertion)));
     const QString text = takenPart(readable);
     if (!text.isEmpty()) {
-        at.insertText(text);
+        if (!replacedAcrossLines(at, text))
+            at.insertText(text);
         setTextCursor(at);
         ensureCursorVisible();
     }
     if (text.size() < readable.size() || !allRead)
         showPasteTip(this, viewport()->mapToGlobal(cursorRect().bottomLeft()), text.size());
+}
+
+// Qt would replace a selection that holds some of the program's lines by
+// removing them all, and the memo would put them back, each a change of the
+// whole document where many lines are selected. The memo makes such an edit
+// itself, as the user's edit of the text, and changes the document only where
+// the user's text changed.
+bool Memo::replacedAcrossLines(const QTextCursor& at, const QString& text)
+{
+    settle();
+    const qsizetype from = at.selectionStart();
+    const qsizetype to = at.selectionEnd();
+    if (!at.hasSelection() || !lines_.touchesLine(from, to))
+        return false;
+    QString edited = lines_.text();
+    edited.replace(from, to - from, text);
+    const qsizetype cursor = lines_.userEdit(edited, from + text.size());
+    writeStep(lines_.changes());
+    placeCursor(cursor);
+    return true;
 }
 
 // Qt would move or copy the dragged text whole, the program's lines in it too,
@@ -236,7 +287,7 @@ void Memo::dropEvent(QDropEvent* event)
     const qsizetype at = cursorForPosition(event->position().toPoint()).position();
     const qsizetype cursor = lines_.drag(selection.selectionStart(), selection.selectionEnd(), at,
                                          event->dropAction() == Qt::MoveAction);
-    writeStep(cursor);
+    writeStep(lines_.changes());
     placeCursor(cursor);
 }
 
@@ -299,7 +350,7 @@ void Memo::repair(qsizetype cursor)
         QTextDocument* shown = document();
         if (shown->isUndoAvailable())
             shown->undo();
-        writeStep(cursor);
+        writeStep({difference(toPlainText(), lines_.text(), cursor)});
         // Qt's step, taken back, is no step to redo.
         shown->clearUndoRedoStacks(QTextDocument::RedoStack);
     }
@@ -313,18 +364,25 @@ void Memo::placeCursor(qsizetype cursor)
     setTextCursor(placed);
 }
 
-// Turns the document into the text with the program's lines put right, as one
-// step that Ctrl+Z takes back whole.
-void Memo::writeStep(qsizetype cursor)
+// Makes the changes in the document, in order, as one step that Ctrl+Z takes
+// back whole.
+void Memo::writeStep(const std::vector<TextReplacement>& changes)
 {
     const QScopedValueRollback writing(writing_, true);
-    const TextReplacement step = difference(toPlainText(), lines_.text(), cursor);
     // Begun where the user's cursor stands before the step, where undo puts
     // it back.
     QTextCursor editor = textCursor();
     editor.beginEditBlock();
-    editor.setPosition(static_cast<int>(step.from));
-    editor.setPosition(static_cast<int>(step.to), QTextCursor::KeepAnchor);
-    editor.insertText(step.text);
+    for (const TextReplacement& change : changes) {
+        // Qt reports the changes of one edit block as one, from the first to
+        // the last, and lays out all that lies between them again.
+        if (&change != &changes.front()) {
+            editor.endEditBlock();
+            editor.joinPreviousEditBlock();
+        }
+        editor.setPosition(static_cast<int>(change.from));
+        editor.setPosition(static_cast<int>(change.to), QTextCursor::KeepAnchor);
+        editor.insertText(change.text);
+    }
     editor.endEditBlock();
 }

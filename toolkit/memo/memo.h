@@ -2,9 +2,12 @@
 
 #include "toolkit/clipboard/clipboard_reader.h"
 #include "toolkit/memo/program_lines.h"
+#include "toolkit/memo/text_difference.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
+
+#include <vector>
 
 // A text field of several lines that the program writes lines to and the
 // user may edit freely. Every line the program wrote since it last emptied
@@ -46,13 +49,14 @@ class Memo : public QPlainTextEdit {
   private:
     void pasteFrom(ClipboardReader::Source source);
     void insertOffered(QTextCursor at, const ClipboardReader::Text& offered);
+    bool replacedAcrossLines(const QTextCursor& at, const QString& text);
     template <class Handle>
     bool settledAround(Handle handle);
     void noteChange(int position, int removed, int added);
     void settle();
     bool settledInChangedLines();
     void repair(qsizetype cursor);
-    void writeStep(qsizetype cursor);
+    void writeStep(const std::vector<TextReplacement>& changes);
     void placeCursor(qsizetype cursor);
 
     ClipboardReader reader_;

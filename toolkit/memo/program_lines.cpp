@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -65,6 +66,13 @@ bool ProgramLines::replaceUserLines(qsizetype from, qsizetype to, const QString&
     return true;
 }
 
+bool ProgramLines::touchesLine(qsizetype from, qsizetype to) const
+{
+    const auto next = std::partition_point(lines_.begin(), lines_.end(),
+                                           [from](const Span& line) { return line.end() <= from; });
+    return next != lines_.end() && next->start < to;
+}
+
 // Whether findLines() would find a program line `line` written at the end
 // where it is written: on a line after the last program line, and no user's
 // line between them reads the same.
@@ -109,6 +117,7 @@ std::optional<std::vector<ProgramLines::Span>> ProgramLines::findLines(const QSt
 
 qsizetype ProgramLines::userEdit(const QString& edited, qsizetype cursor)
 {
+    changes_.clear();
     if (edited == text_)
         return cursor;
     const TextReplacement edit = difference(text_, edited, cursor);
@@ -116,6 +125,7 @@ qsizetype ProgramLines::userEdit(const QString& edited, qsizetype cursor)
         text_ = edited;
         lines_ = std::move(*found);
         firstMatches_ = true;
+        changes_.push_back(edit);
         return cursor;
     }
     return replace(edit);
@@ -139,6 +149,7 @@ bool ProgramLines::keepsUntouchedLines(const std::vector<Span>& found,
 
 qsizetype ProgramLines::drag(qsizetype from, qsizetype to, qsizetype at, bool move)
 {
+    changes_.clear();
     if (from < at && at < to)
         return at;
     const QString dragged = userText(from, to);
@@ -190,6 +201,7 @@ qsizetype ProgramLines::replace(const TextReplacement& edit)
     QString repaired;
     std::vector<Span> lines;
     lines.reserve(lines_.size());
+    std::vector<TextReplacement> changed;
     std::optional<qsizetype> afterTyped;
     qsizetype userStart = 0;
     for (std::size_t i = 0; i <= lines_.size(); ++i) {
@@ -211,12 +223,19 @@ qsizetype ProgramLines::replace(const TextReplacement& edit)
             afterLine && !user.startsWith('\n') && (beforeLine || !user.isEmpty());
         const bool breakAfter = beforeLine && !user.isEmpty() && !user.endsWith('\n');
         if (breakBefore)
-            repaired += '\n';
-        if (typedEnd)
-            afterTyped = repaired.size() + *typedEnd;
-        repaired += user;
+            user.prepend('\n');
         if (breakAfter)
-            repaired += '\n';
+            user += '\n';
+        if (typedEnd)
+            afterTyped = repaired.size() + breakBefore + *typedEnd;
+        const QString before = text_.sliced(userStart, userEnd - userStart);
+        if (user != before) {
+            TextReplacement change = difference(before, user, user.size());
+            change.from += userStart;
+            change.to += userStart;
+            changed.push_back(std::move(change));
+        }
+        repaired += user;
         if (beforeLine) {
             lines.push_back({repaired.size(), lines_[i].length});
             repaired += textOf(lines_[i]);
@@ -225,6 +244,9 @@ qsizetype ProgramLines::replace(const TextReplacement& edit)
     }
     text_ = std::move(repaired);
     lines_ = std::move(lines);
+    // From the end, so that each change leaves the places of those still to make.
+    changes_.insert(changes_.end(), std::make_move_iterator(changed.rbegin()),
+                    std::make_move_iterator(changed.rend()));
     firstMatches_ = findLines(text_) == lines_;
     // The user's text between two lines, or before the first or after the
     // last, holds every place that typedAt may be.

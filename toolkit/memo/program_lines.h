@@ -39,12 +39,23 @@ class ProgramLines {
     // leaves the text as it is and returns false where it might.
     bool replaceUserLines(qsizetype from, qsizetype to, const QString& lines);
 
+    // Whether text()[from, to) holds a part of a program line.
+    bool touchesLine(qsizetype from, qsizetype to) const;
+
     // A drag of text()[from, to) to `at`, as a move or a copy: the user's
     // text it holds goes there, the program's lines stay where they are.
     // Returns where the cursor goes: after the text dropped.
     qsizetype drag(qsizetype from, qsizetype to, qsizetype at, bool move);
 
-    bool operator==(const ProgramLines&) const = default;
+    // What the latest userEdit() or drag() changed in text(): replacements to
+    // make in this order, each in the text as the ones before left it.
+    const std::vector<TextReplacement>& changes() const { return changes_; }
+
+    bool operator==(const ProgramLines& other) const
+    {
+        return text_ == other.text_ && lines_ == other.lines_ &&
+               firstMatches_ == other.firstMatches_;
+    }
 
   private:
     struct Span {
@@ -67,4 +78,5 @@ class ProgramLines {
     // Whether each program line stands on the first line after the one
     // before that reads the same, where findLines() looks for it.
     bool firstMatches_ = true;
+    std::vector<TextReplacement> changes_;
 };

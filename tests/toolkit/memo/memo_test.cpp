@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -209,6 +210,61 @@ TEST_F(MemoWithALine, LargePasteTakesItsStartAndSaysSo)
         memo.undo();
         EXPECT_EQ(memo.toPlainText(), "Abstand: 1.00 s");
     }
+}
+
+// A selection across many of the program's lines, replaced: the memo changes
+// the document only where the user's text changes, as Qt would remove every
+// line and the memo put them back, a change of the whole document. Ctrl+Z
+// takes the edit back whole.
+TEST(Memo, EditAcrossManyLinesChangesOnlyTheUserText)
+{
+    int argc = 1;
+    char name[14] = "toolkit_tests";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    const auto key = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return [=](Memo& memo) { QTest::keyClick(&memo, key, modifiers); };
+    };
+    const struct {
+        const char* name;
+        std::function<void(Memo&)> edit;
+        const char* before; // what goes before the program's lines
+    } edits[] = {
+        {"typed", key(Qt::Key_X, Qt::NoModifier), "x\n"},
+        {"Return", key(Qt::Key_Return, Qt::NoModifier), "\n"},
+        {"Delete", key(Qt::Key_Delete, Qt::NoModifier), ""},
+        {"Backspace", key(Qt::Key_Backspace, Qt::NoModifier), ""},
+        {"Ctrl+Backspace", key(Qt::Key_Backspace, Qt::ControlModifier), ""},
+        {"Ctrl+Delete", key(Qt::Key_Delete, Qt::ControlModifier), ""},
+        {"pasted", key(Qt::Key_V, Qt::ControlModifier), "a\nb\n"},
+        {"Ctrl+X", key(Qt::Key_X, Qt::ControlModifier), ""},
+    };
+    Memo memo{"", nullptr};
+    QString lines;
+    for (int line = 0; line < 1000; ++line) {
+        memo.appendLine(QString("Abstand: %1.00 s").arg(line % 9));
+        lines += QString("Abstand: %1.00 s\n").arg(line % 9);
+    }
+    lines.chop(1);
+    QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&memo, Qt::Key_Return);
+    QTest::keyClicks(&memo, "Notiz");
+    const QString before = memo.toPlainText();
+    QApplication::clipboard()->setText("a\nb");
+    qsizetype changedCharacters = 0;
+    QObject::connect(memo.document(), &QTextDocument::contentsChange,
+                     [&](int, int removed, int added) { changedCharacters += removed + added; });
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        memo.selectAll();
+        changedCharacters = 0;
+        edit.edit(memo);
+        EXPECT_EQ(memo.toPlainText(), edit.before + lines);
+        EXPECT_LT(changedCharacters, 20) << "characters changed in the document";
+        QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(memo.toPlainText(), before);
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), before) << "cut by Ctrl+X";
 }
 
 } // namespace

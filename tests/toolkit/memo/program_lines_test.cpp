@@ -192,6 +192,14 @@ TEST(ProgramLines, ALineWrittenAfterItsLikenessKeepsItsPlace)
     EXPECT_EQ(field.text(), typed);
 }
 
+// `text` with each of `changes` made in turn.
+QString changed(QString text, const std::vector<TextReplacement>& changes)
+{
+    for (const TextReplacement& change : changes)
+        text.replace(change.from, change.to - change.from, change.text);
+    return text;
+}
+
 // A drag of text()[from, to) to `at`, moved or copied, from a text of two
 // gap lines and the user's lines around them.
 struct DragCase {
@@ -228,6 +236,7 @@ TEST(ProgramLines, DragTakesTheUserTextOnly)
         field.userEdit(before, 0);
         field.drag(drag.from, drag.to, drag.at, drag.move);
         EXPECT_EQ(field.text(), drag.expected ? QString(drag.expected) : before) << drag.name;
+        EXPECT_EQ(changed(before, field.changes()), field.text()) << drag.name;
         EXPECT_TRUE(holdsInOrder(field.text(), {"Abstand: 1.00 s", "Abstand: 2.00 s"}));
     }
 }
@@ -318,6 +327,7 @@ RC_GTEST_PROP(ProgramLines, AnyEditKeepsTheLinesAndLosesNoUserText, ())
 
         RC_ASSERT(holdsInOrder(after, written));
         RC_ASSERT(containsAll(after, edited));
+        RC_ASSERT(changed(before, field.changes()) == after);
         RC_ASSERT(0 <= cursor && cursor <= after.size());
         // A text that keeps the lines is taken as it is where the edit
         // touched no line that reads as one of them: such a line may not

@@ -1,0 +1,181 @@
+// The time each action in the display takes until its first change is drawn,
+// with the display already holding 1,000, 10,000 or 100,000 gap lines, side by
+// side with the same action in a bare QPlainTextEdit that holds the same text.
+// Each benchmark's time is the display's; its counters give both in
+// microseconds and their ratio.
+#include "toolkit/memo/memo.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QString gapLine(int index)
+{
+    return QString("Abstand: %1.%2 s").arg(index % 60).arg(index % 100, 2, 10, QChar('0'));
+}
+
+// The display and the bare field, each a window of the display's size, with
+// the same lines and a line of the user's own at the end.
+struct Fields {
+    explicit Fields(int lines)
+        : memo("", nullptr)
+    {
+        for (int line = 0; line < lines; ++line)
+            memo.appendLine(gapLine(line));
+        bare.setPlainText(memo.toPlainText());
+        for (QPlainTextEdit* field : {static_cast<QPlainTextEdit*>(&memo), &bare}) {
+            field->resize(281, 345);
+            field->show();
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClicks(field, "Notiz");
+        }
+        if (!QTest::qWaitForWindowExposed(&memo) || !QTest::qWaitForWindowExposed(&bare))
+            qFatal("the fields were not shown");
+        QCoreApplication::processEvents();
+    }
+    Memo memo;
+    QPlainTextEdit bare;
+};
+
+using Step = std::function<void(QPlainTextEdit&)>;
+
+struct Action {
+    Step prepare; // not timed
+    Step act;     // timed, with the drawing it causes
+    Step restore; // not timed
+};
+
+void key(QPlainTextEdit& field, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(&field, key, modifiers);
+}
+
+Step keys(Qt::Key first, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return [=](QPlainTextEdit& field) { key(field, first, modifiers); };
+}
+
+void nothing(QPlainTextEdit&) {}
+
+void selectAll(QPlainTextEdit& field)
+{
+    key(field, Qt::Key_A, Qt::ControlModifier);
+}
+
+void toEnd(QPlainTextEdit& field)
+{
+    key(field, Qt::Key_End, Qt::ControlModifier);
+}
+
+void undo(QPlainTextEdit& field)
+{
+    key(field, Qt::Key_Z, Qt::ControlModifier);
+}
+
+std::chrono::duration<double, std::micro> timed(QPlainTextEdit& field, const Action& action)
+{
+    action.prepare(field);
+    QCoreApplication::processEvents();
+    const Clock::time_point start = Clock::now();
+    action.act(field);
+    QCoreApplication::processEvents();
+    const Clock::duration took = Clock::now() - start;
+    action.restore(field);
+    QCoreApplication::processEvents();
+    return took;
+}
+
+void run(benchmark::State& state, const Action& action)
+{
+    Fields fields(static_cast<int>(state.range(0)));
+    std::chrono::duration<double, std::micro> memo{};
+    std::chrono::duration<double, std::micro> bare{};
+    for (auto _ : state) {
+        const auto took = timed(fields.memo, action);
+        memo += took;
+        bare += timed(fields.bare, action);
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["memo_us"] = memo.count() / iterations;
+    state.counters["bare_us"] = bare.count() / iterations;
+    state.counters["ratio"] = memo / bare;
+}
+
+void press(QPlainTextEdit& field)
+{
+    if (auto* memo = dynamic_cast<Memo*>(&field))
+        memo->appendLine(gapLine(7));
+    else
+        field.appendPlainText(gapLine(7));
+}
+
+void pasteLines(QPlainTextEdit& field)
+{
+    QGuiApplication::clipboard()->setText("erste Zeile\nzweite Zeile\ndritte Zeile\n");
+    key(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+void selectWithMouse(QPlainTextEdit& field)
+{
+    QTest::mouseClick(field.viewport(), Qt::LeftButton, Qt::ShiftModifier, {200, 300});
+}
+
+void placeWithMouse(QPlainTextEdit& field)
+{
+    QTest::mouseClick(field.viewport(), Qt::LeftButton, Qt::NoModifier, {20, 20});
+}
+
+void deleteAll(QPlainTextEdit& field)
+{
+    selectAll(field);
+    key(field, Qt::Key_Delete);
+}
+
+void register_(const std::string& name, const Action& action)
+{
+    benchmark::RegisterBenchmark(("Display/" + name).c_str(),
+                                 [action](benchmark::State& state) { run(state, action); })
+        ->Arg(1'000)
+        ->Arg(10'000)
+        ->Arg(100'000)
+        ->Iterations(20)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QApplication app(argc, argv);
+    register_("Press", {nothing, press, nothing});
+    register_("Type", {toEnd, keys(Qt::Key_X), nothing});
+    register_("SelectAll", {nothing, selectAll, toEnd});
+    register_("ShiftUp", {toEnd, keys(Qt::Key_Up, Qt::ShiftModifier), nothing});
+    register_("MouseSelect", {placeWithMouse, selectWithMouse, toEnd});
+    register_("DeleteSelection", {selectAll, keys(Qt::Key_Delete), undo});
+    register_("TypeOverSelection", {selectAll, keys(Qt::Key_X), undo});
+    register_("Undo", {deleteAll, undo, nothing});
+    register_("Redo", {[](QPlainTextEdit& field) { deleteAll(field), undo(field); },
+                       keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier), undo});
+    register_("PasteLines", {toEnd, pasteLines, undo});
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
