@@ -31,9 +31,12 @@ struct Fields {
     explicit Fields(int lines)
         : memo("", nullptr)
     {
-        for (int line = 0; line < lines; ++line)
+        // Both written line by line, as the program writes: Qt's document
+        // keeps a piece for each insertion.
+        for (int line = 0; line < lines; ++line) {
             memo.appendLine(gapLine(line));
-        bare.setPlainText(memo.toPlainText());
+            bare.appendPlainText(gapLine(line));
+        }
         for (QPlainTextEdit* field : {static_cast<QPlainTextEdit*>(&memo), &bare}) {
             field->resize(281, 345);
             field->show();
@@ -145,14 +148,36 @@ void deleteAll(QPlainTextEdit& field)
     key(field, Qt::Key_Delete);
 }
 
-void register_(const std::string& name, const Action& action)
+// "Tabelle": the lines replaced by the 20 lines of the class table; then the
+// lines back, as many as before.
+void writeTable(QPlainTextEdit& field)
+{
+    auto* memo = dynamic_cast<Memo*>(&field);
+    if (memo)
+        memo->clearText();
+    else
+        field.clear();
+    for (int line = 0; line < 20; ++line)
+        memo ? memo->appendLine(gapLine(line)) : field.appendPlainText(gapLine(line));
+}
+
+Step refill(int lines)
+{
+    return [lines](QPlainTextEdit& field) {
+        auto* memo = dynamic_cast<Memo*>(&field);
+        for (int line = 20; line < lines; ++line)
+            memo ? memo->appendLine(gapLine(line)) : field.appendPlainText(gapLine(line));
+    };
+}
+
+const int Sizes[] = {1'000, 10'000, 100'000};
+
+void register_(const std::string& name, int lines, const Action& action, int iterations = 50)
 {
     benchmark::RegisterBenchmark(("Display/" + name).c_str(),
                                  [action](benchmark::State& state) { run(state, action); })
-        ->Arg(1'000)
-        ->Arg(10'000)
-        ->Arg(100'000)
-        ->Iterations(20)
+        ->Arg(lines)
+        ->Iterations(iterations)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
 }
@@ -165,17 +190,21 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     QApplication app(argc, argv);
-    register_("Press", {nothing, press, nothing});
-    register_("Type", {toEnd, keys(Qt::Key_X), nothing});
-    register_("SelectAll", {nothing, selectAll, toEnd});
-    register_("ShiftUp", {toEnd, keys(Qt::Key_Up, Qt::ShiftModifier), nothing});
-    register_("MouseSelect", {placeWithMouse, selectWithMouse, toEnd});
-    register_("DeleteSelection", {selectAll, keys(Qt::Key_Delete), undo});
-    register_("TypeOverSelection", {selectAll, keys(Qt::Key_X), undo});
-    register_("Undo", {deleteAll, undo, nothing});
-    register_("Redo", {[](QPlainTextEdit& field) { deleteAll(field), undo(field); },
-                       keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier), undo});
-    register_("PasteLines", {toEnd, pasteLines, undo});
+    for (const int lines : Sizes) {
+        register_("Press", lines, {nothing, press, nothing});
+        register_("Type", lines, {toEnd, keys(Qt::Key_X), nothing});
+        register_("SelectAll", lines, {nothing, selectAll, toEnd});
+        register_("ShiftUp", lines, {toEnd, keys(Qt::Key_Up, Qt::ShiftModifier), nothing});
+        register_("MouseSelect", lines, {placeWithMouse, selectWithMouse, toEnd});
+        register_("DeleteSelection", lines, {selectAll, keys(Qt::Key_Delete), undo});
+        register_("TypeOverSelection", lines, {selectAll, keys(Qt::Key_X), undo});
+        register_("Undo", lines, {deleteAll, undo, nothing});
+        register_("Redo", lines,
+                  {[](QPlainTextEdit& field) { deleteAll(field), undo(field); },
+                   keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier), undo});
+        register_("PasteLines", lines, {toEnd, pasteLines, undo});
+        register_("Tabelle", lines, {nothing, writeTable, refill(lines)}, 5);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 }

@@ -70,6 +70,25 @@ BENCHMARK(BM_EreignisClick)
     ->ReportAggregatesOnly()
     ->Unit(benchmark::kMicrosecond);
 
+// "Statistik" after many gaps: the statistics over all of them, shown.
+void BM_Statistik(benchmark::State& state)
+{
+    TForm1 form;
+    form.Show();
+    if (!QTest::qWaitForWindowExposed(form.Widget())) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
+    for (std::int64_t line = 0; line <= state.range(0); ++line)
+        form.Button_EreignisClick();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        form.Button_stabwClick();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Statistik)->Arg(1'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
 // The cost of one typed character in the memo, with many gap lines in it.
 void BM_TypeCharacter(benchmark::State& state)
 {
