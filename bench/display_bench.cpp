@@ -12,9 +12,11 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,21 +103,28 @@ std::chrono::duration<double, std::micro> timed(QPlainTextEdit& field, const Act
     return took;
 }
 
+double median(std::vector<double> times)
+{
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+// The medians: the first action after the display was filled pays for
+// layout that the filling left undone.
 void run(benchmark::State& state, const Action& action)
 {
     Fields fields(static_cast<int>(state.range(0)));
-    std::chrono::duration<double, std::micro> memo{};
-    std::chrono::duration<double, std::micro> bare{};
+    std::vector<double> memo;
+    std::vector<double> bare;
     for (auto _ : state) {
         const auto took = timed(fields.memo, action);
-        memo += took;
-        bare += timed(fields.bare, action);
+        memo.push_back(took.count());
+        bare.push_back(timed(fields.bare, action).count());
         state.SetIterationTime(std::chrono::duration<double>(took).count());
     }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["memo_us"] = memo.count() / iterations;
-    state.counters["bare_us"] = bare.count() / iterations;
-    state.counters["ratio"] = memo / bare;
+    state.counters["memo_us"] = median(memo);
+    state.counters["bare_us"] = median(bare);
+    state.counters["ratio"] = median(memo) / median(bare);
 }
 
 void press(QPlainTextEdit& field)
