@@ -160,8 +160,3 @@ void SetDecimalSeparator(std::string_view text)
     separator.size = std::min(utf8Length(static_cast<unsigned char>(text[0])), text.size());
     std::copy_n(text.data(), separator.size, separator.bytes.data());
 }
-
-std::string DecimalSeparator()
-{
-    return std::string(separator.bytes.data(), separator.size);
-}

@@ -18,4 +18,3 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
 // The decimal separator used by FloatToStrF: one character, "." until set.
 // Only the first UTF-8 character of `separator` is kept; an empty one means ".".
 void SetDecimalSeparator(std::string_view separator);
-std::string DecimalSeparator();

@@ -19,7 +19,7 @@ class NumberTextAgainstReference : public ::testing::Test {
     void expectSame(double value, int precision, int digits)
     {
         const std::string text = FloatToStrF(value, ffFixed, precision, digits);
-        const std::string reference = referenceFixed(value, precision, digits, DecimalSeparator());
+        const std::string reference = referenceFixed(value, precision, digits, separator);
         if (text == reference || ++mismatches > ShownMismatches)
             return;
         shown << std::hexfloat << value << " precision " << precision << " digits " << digits
@@ -31,6 +31,8 @@ class NumberTextAgainstReference : public ::testing::Test {
         EXPECT_EQ(mismatches, 0) << "The first mismatches:\n" << shown.str();
     }
 
+    // The separator the number texts were given.
+    std::string separator = ".";
     static constexpr int ShownMismatches = 5;
     int mismatches = 0;
     std::ostringstream shown;
@@ -82,7 +84,8 @@ TEST_F(NumberTextAgainstReference, TiesAndNearTies)
 
 TEST_F(NumberTextAgainstReference, WithAMultiByteSeparator)
 {
-    SetDecimalSeparator("\u066B");
+    separator = "\u066B";
+    SetDecimalSeparator(separator);
     std::uniform_real_distribution<double> seconds(0.0, 100.0);
     for (int i = 0; i < 10'000; ++i)
         expectSame(seconds(random), 6, 2);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -87,7 +89,7 @@ TEST_F(NumberText, IntegerText)
 
 TEST_F(NumberText, SeparatorIsTheLocales)
 {
-    EXPECT_EQ(DecimalSeparator(), ".");
+    EXPECT_EQ(FloatToStrF(3.52, ffFixed, 6, 2), "3.52") << "before any is set";
     SetDecimalSeparator(",");
     EXPECT_EQ(FloatToStrF(3.52, ffFixed, 6, 2), "3,52");
     EXPECT_EQ(FloatToStrF(0, ffFixed, 6, 2), "0,00");
@@ -106,6 +108,16 @@ TEST_F(NumberText, SeparatorIsOneCharacter)
     for (const auto& [separator, text] : cases) {
         SetDecimalSeparator(separator);
         EXPECT_EQ(FloatToStrF(3.52, ffFixed, 6, 2), text) << separator;
+    }
+}
+
+// A separator cut short within its character: nothing after its end is read.
+TEST_F(NumberText, SeparatorCutShortTakesNothingBeyond)
+{
+    const std::string text = "\u2396X"; // a character of three bytes, then X
+    for (std::size_t length = 1; length < 3; ++length) {
+        SetDecimalSeparator(std::string_view(text).substr(0, length));
+        EXPECT_EQ(FloatToStrF(3.52, ffFixed, 6, 2), "3" + text.substr(0, length) + "52") << length;
     }
 }
 

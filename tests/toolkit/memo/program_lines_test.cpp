@@ -227,6 +227,9 @@ TEST(ProgramLines, DragTakesTheUserTextOnly)
         {"a, gap and note copied into the second gap", 0, 22, 30, false,
          "a\nAbstand: 1.00 s\nnote\nAbstand: 2.00 s\na\nnote\nb"},
         {"into the text it drags", 18, 22, 20, true, nullptr},
+        {"the user's line to its own end", 18, 22, 22, true, nullptr},
+        {"part of the user's line to the end", 19, 22, 40, true,
+         "a\nAbstand: 1.00 s\nn\nAbstand: 2.00 s\nbote"},
     };
     const QString before = "a\nAbstand: 1.00 s\nnote\nAbstand: 2.00 s\nb";
     for (const DragCase& drag : cases) {
