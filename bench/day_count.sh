@@ -17,8 +17,8 @@ done
 
 source "$(dirname "$0")/../harness/x_session.sh"
 start_session "$program" "$injector"
-memo_region="400 16 281 345"
-stabw_region="160 208 169 28"
+memo_region=$(rect_of Memo_anzeige)
+stabw_region=$(rect_of Edit_stabw)
 
 # A release and the next press at the same millisecond would be one key's
 # repeat to Qt, as the X server sends them for a key held down.

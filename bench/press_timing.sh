@@ -166,7 +166,7 @@ for case in "Space:space" "mouse:${ereignis[0]},${ereignis[1]}"; do
     : >"$session_dir/shown_at"
     for ((i = 0; i < 20; i++)); do
         inject wait $((150 + RANDOM % 351)) >/dev/null
-        inject shown "${case#*:}" 100 400 16 281 345 >>"$session_dir/shown_at"
+        inject shown "${case#*:}" 100 $(rect_of Memo_anzeige) >>"$session_dir/shown_at"
     done
     awk -v name="${case%%:*} held 100 ms" '
         $2 == "-" { missing++; next }

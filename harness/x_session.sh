@@ -13,6 +13,8 @@
 #                                          the same in sway
 #   shown                                  what the display shows, over AT-SPI
 #   inject COMMAND...                      one command to the press injector
+#   press_shown KEYS|X,Y                   a press of "Ereignis", timed to the screen
+#   rect_of NAME, middle_of NAME           where a control is in the window
 #   copy_of X Y PATTERN                    what the control at X, Y holds
 
 harness=$(dirname "${BASH_SOURCE[0]}")
@@ -21,14 +23,20 @@ source "$harness/shell.sh"
 session_dir=$(mktemp -d)
 end_session() {
     stop "${INJECTOR_PID:-}" "${app:-}" "${compositor:-}" "${xvfb:-}"
-    rm -rf "$session_dir"
+    rm -rf "$session_dir" "${sway_runtime:-}"
 }
 trap end_session EXIT
 
-# The client coordinates of the middle of a control, from the window's design table.
-middle_of() {
-    awk -v row="{\"$1\"," '$1 == row { print int($3 + $5 / 2), int($4 + $6 / 2) }' \
+# A control's client rectangle, X Y WIDTH HEIGHT, from the window's design table.
+rect_of() {
+    awk -v row="{\"$1\"," '$1 == row { print $3 + 0, $4 + 0, $5 + 0, $6 + 0 }' \
         "$harness/../window/Vovarazoruruzudevi.cpp"
+}
+# The client coordinates of the middle of a control.
+middle_of() {
+    local x y width height
+    read -r x y width height < <(rect_of "$1")
+    echo $((x + width / 2)) $((y + height / 2))
 }
 read -r -a ereignis < <(middle_of Button_Ereignis)
 read -r -a ende < <(middle_of Button_ende)
@@ -37,6 +45,7 @@ read -r -a tabelle < <(middle_of Button1)
 read -r -a memo < <(middle_of Memo_anzeige)
 read -r -a edit_stabw < <(middle_of Edit_stabw)
 read -r -a edit_min < <(middle_of Edit_min)
+read -r -a ereignis_rect < <(rect_of Button_Ereignis)
 
 start_session() {
     start_display
@@ -86,21 +95,22 @@ start_wayland_program() {
 # top left. Sway refuses to run as root: it runs as nobody, with a runtime
 # directory of its own, and the program, as root, reaches its socket by path.
 start_sway_program() {
-    local runtime=$session_dir/sway
-    mkdir -m 700 "$runtime"
-    chown nobody "$runtime"
-    chmod 711 "$session_dir"
+    # sway refuses to run as root: it runs as nobody, with a runtime directory
+    # of its own beside the session's, which stays root's alone.
+    sway_runtime=$(mktemp -d)
+    chown nobody "$sway_runtime"
+    local runtime=$sway_runtime
     xhost +si:localuser:nobody >/dev/null
     printf '%s\n' 'output * resolution 700x460' 'xwayland disable' 'default_border none' \
         'default_floating_border none' 'for_window [title=".*"] floating enable, move position 0 0' \
-        >"$session_dir/sway.conf"
+        >"$runtime/sway.conf"
     # Its shared memory in a /dev/shm of its own: in a chroot that one may be
     # root's alone. There / need not be a mount; /dev is one.
     XDG_RUNTIME_DIR=$runtime WLR_BACKENDS=x11 WLR_RENDERER=pixman HOME=$runtime \
         unshare --mount --propagation unchanged sh -c \
         'mount --make-rprivate /dev && mount -t tmpfs -o mode=1777 shm /dev/shm && exec "$@"' sway \
         setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        sway --config "$session_dir/sway.conf" >"$session_dir/sway.log" 2>&1 &
+        sway --config "$runtime/sway.conf" >"$session_dir/sway.log" 2>&1 &
     compositor=$!
     export WAYLAND_DISPLAY=$runtime/wayland-1
     wait_for 10 test -S "$WAYLAND_DISPLAY" || fail "sway did not start: $(cat "$session_dir/sway.log")"
@@ -164,6 +174,20 @@ inject() {
     read -r -t 30 answer <&"${INJECTOR[0]}" ||
         fail "the injector did not answer '$*': $(cat "$session_dir/injector.log")"
     printf '%s\n' "$answer"
+}
+
+# Presses "Ereignis" by the keys or the click X,Y given, and watches the button
+# show it: adds the moment of the press to `times`, and to `delays` the ms
+# until it showed, or "-" when it did not within 2 s.
+press_shown() {
+    local answer
+    answer=$(inject shown "$1" 30 "${ereignis_rect[@]}")
+    times+=("${answer%% *}")
+    if [[ $answer == *-* ]]; then
+        delays+=(-)
+    else
+        delays+=("$(awk '{ printf "%.0f\n", $2 - $1 }' <<<"$answer")")
+    fi
 }
 
 # What a control holds, as a person would get it: click in, select all, copy.

@@ -18,8 +18,7 @@ gaps=$(copy_of "${memo[@]}" "^($gap"$'\n'"){5}$gap\$")
 # The middle of the memo's text line N, from its top left: lines of 13
 # pixels, 4 from the frame, in Liberation Sans at the window's font size.
 line() { echo "$((memo_x + 50)) $((memo_y + 4 + 13 * $1 - 6))"; }
-read -r memo_x memo_y < <(awk '$1 == "{\"Memo_anzeige\"," { print $3 + 0, $4 + 0 }' \
-    "$(dirname "$0")/../../window/Vovarazoruruzudevi.cpp")
+read -r memo_x memo_y _ < <(rect_of Memo_anzeige)
 
 # Drags the selection from the middle of one line to another's, as a hand
 # moves the mouse; with Ctrl held when a second argument says so.

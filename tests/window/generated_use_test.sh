@@ -31,8 +31,7 @@ fail() {
 
 start_session "$1" "$2"
 
-read -r memo_x memo_y < <(awk '$1 == "{\"Memo_anzeige\"," { print $3 + 0, $4 + 0 }' \
-    "$(dirname "$0")/../../window/Vovarazoruruzudevi.cpp")
+read -r memo_x memo_y _ < <(rect_of Memo_anzeige)
 # Random choices are made in this shell, into $picked and $point: a subshell
 # seeds RANDOM anew, and the seed would not repeat the sequence.
 pick() { picked=${*:RANDOM % $# + 1:1}; }

@@ -9,19 +9,9 @@ set -euo pipefail
 source "$(dirname "$0")/../../harness/x_session.sh"
 start_session "$1" "$2"
 
-read -r button_x button_y button_w button_h < <(awk '$1 == "{\"Button_Ereignis\"," {
-    print $3 + 0, $4 + 0, $5 + 0, $6 + 0 }' "$(dirname "$0")/../../window/Vovarazoruruzudevi.cpp")
 times=()
 delays=()
-# Presses "Ereignis" and waits for the button to show it.
-press_shown() {
-    local answer
-    answer=$(inject shown "${ereignis[0]},${ereignis[1]}" 30 "$button_x" "$button_y" "$button_w" \
-        "$button_h")
-    [[ $answer != *-* ]] || fail "a press did not show within 2 s"
-    times+=("${answer%% *}")
-    delays+=("$(awk '{ printf "%.0f\n", $2 - $1 }' <<<"$answer")")
-}
+shown_within_500_ms() { [[ $1 != - ]] && (($1 < 500)); }
 # The program's windows shown: the form, and a menu or a tip while one shows.
 shown_windows() { xdotool search --all --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
 only_the_form() { [ "$(shown_windows)" -eq 1 ]; }
@@ -32,12 +22,12 @@ paste_and_press() {
     inject click "$2" "$3" 0 >/dev/null
     inject key ctrl+v 0 >/dev/null
     for _ in 1 2 3 4 5; do
-        press_shown
+        press_shown "${ereignis[0]},${ereignis[1]}"
         inject wait 100 >/dev/null
     done
     echo "$1: presses shown after ${delays[*]} ms"
     for delay in "${delays[@]}"; do
-        ((delay < 500)) || fail "$1: a press took $delay ms to show"
+        shown_within_500_ms "$delay" || fail "$1: a press took $delay ms to show ('-': over 2 s)"
     done
     sleep 2.5
     wait_for 10 only_the_form || fail "$1: a tip stayed"
@@ -51,9 +41,9 @@ paste_and_press "the same, into a value field" "${edit_stabw[@]}"
 menu_open() { [ "$(shown_windows)" -gt 1 ]; }
 xdotool mousemove --window "$window" "${edit_stabw[@]}" click 3
 wait_for 5 menu_open || fail "the value field's menu did not open"
-press_shown
+press_shown "${ereignis[0]},${ereignis[1]}"
 echo "the value field's menu, then a press: shown after ${delays[-1]} ms"
-((delays[-1] < 500)) || fail "the press took ${delays[-1]} ms to show"
+shown_within_500_ms "${delays[-1]}" || fail "the press took ${delays[-1]} ms to show ('-': over 2 s)"
 
 # xclip, left with the rest unread, says so on stderr.
 head -c 50000000 /dev/zero | tr '\0' 'x' | fold -w 99 | xclip -selection clipboard -i 2>/dev/null

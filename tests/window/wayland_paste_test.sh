@@ -100,22 +100,8 @@ own_clipboard() {
 # The program ending fails the test at once; other faults are listed at the end.
 faults=()
 running() { ! ended "$app" || fail "the program ended: $(cat "$session_dir/program.log")"; }
-read -r button_x button_y button_w button_h < <(awk '$1 == "{\"Button_Ereignis\"," {
-    print $3 + 0, $4 + 0, $5 + 0, $6 + 0 }' "$(dirname "$0")/../../window/Vovarazoruruzudevi.cpp")
 times=()
 delays=()
-# Presses "Ereignis" by the key or the click (X,Y) given and waits for the
-# button to show it: its delay in ms, or "-" for none within 2 s.
-press_shown() {
-    local answer
-    answer=$(inject shown "$1" 30 "$button_x" "$button_y" "$button_w" "$button_h")
-    times+=("${answer%% *}")
-    if [[ $answer == *-* ]]; then
-        delays+=(-)
-    else
-        delays+=("$(awk '{ printf "%.0f\n", $2 - $1 }' <<<"$answer")")
-    fi
-}
 delays_within_500_ms() {
     echo "$1: presses shown after ${delays[*]} ms"
     local delay

@@ -16,6 +16,6 @@ struct ClipboardOffer {
 
 // Asks the compositor for the text on the clipboard through a data device of
 // our own, which lives for the compositor's two answers only: a device that
-// stayed would take the drags that come to the window from Qt's, since the
-// compositor hands those to the newest device.
+// stayed would take the drags that come to the window from Qt's, since
+// weston hands those to a client's newest device (wlroots to every device).
 ClipboardOffer receiveClipboardText(wl_display* display);
