@@ -16,7 +16,7 @@ TApplication Application;
 struct StartupMessageHandler {
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
     {
-        Application.startupMessages_->Hold(type, context, text);
+        Application.startupMessages_->hold(type, context, text);
     }
 };
 
@@ -30,14 +30,14 @@ TApplication::~TApplication() = default;
 void TApplication::Initialize()
 {
     if (!QCoreApplication::instance()) {
-        startupMessages_->Begin(OnStartupFailure, StartupMessageHandler::hold);
+        startupMessages_->begin(OnStartupFailure, StartupMessageHandler::hold);
         platform_ = std::make_unique<StampKeepingApplication>(argc_, argv_);
         // A platform that finds no screen fails only at the first window.
         if (!QGuiApplication::primaryScreen())
-            startupMessages_->GiveUp();
-        startupMessages_->End();
+            startupMessages_->giveUp();
+        startupMessages_->end();
     }
-    clock_.SetStampsOnOurClock(DisplayServerOnThisMachine());
+    clock_.setStampsOnOurClock(displayServerOnThisMachine());
     qtTexts_ = std::make_unique<QTranslator>();
     if (qtTexts_->load(QLocale(), "qtbase", "_",
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -48,9 +48,9 @@ void TApplication::Run()
 {
     // Some platforms find out only now that they have no screen.
     if (!forms_.empty()) {
-        startupMessages_->Begin(OnStartupFailure, StartupMessageHandler::hold);
+        startupMessages_->begin(OnStartupFailure, StartupMessageHandler::hold);
         forms_.front()->Show();
-        startupMessages_->End();
+        startupMessages_->end();
     }
     QApplication::exec();
     forms_.clear();

@@ -131,7 +131,7 @@ class Form1Test : public ::testing::Test {
     const std::int64_t suspendedMs = 7 * 86'400'000;
     InputClock clock{[this] {
         const std::chrono::milliseconds handledAt(now + lateMs);
-        return TClockReading{MonotonicClock::time_point(handledAt),
+        return ClockReading{MonotonicClock::time_point(handledAt),
                              BootClock::time_point(handledAt +
                                                    std::chrono::milliseconds(suspendedMs) +
                                                    std::chrono::microseconds(400))};

@@ -325,7 +325,7 @@ class StampTest : public Form1Test, public testing::WithParamInterface<StampCase
 TEST_P(StampTest, GapsRunFromPressToPress)
 {
     const StampCase& c = GetParam();
-    clock.SetStampsOnOurClock(c.onThisMachine);
+    clock.setStampsOnOurClock(c.onThisMachine);
     stampClockAheadMs = c.clockAheadMs;
     for (const StampCase::Step& step : c.steps) {
         now += step.afterMs;

@@ -22,22 +22,22 @@ BootClock::time_point BootClock::now() noexcept
     return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
 }
 
-TClockReading ReadSystemClocks()
+ClockReading readSystemClocks()
 {
     return {MonotonicClock::now(), BootClock::now()};
 }
 
-InputClock::InputClock(std::function<TClockReading()> read)
+InputClock::InputClock(std::function<ClockReading()> read)
     : read_(std::move(read))
 {
 }
 
-BootTime InputClock::Now() const
+BootTime InputClock::now() const
 {
     return std::chrono::floor<std::chrono::milliseconds>(read_().boot);
 }
 
-void InputClock::SetStampsOnOurClock(bool ours)
+void InputClock::setStampsOnOurClock(bool ours)
 {
     stampsOnOurClock_ = ours;
     shift_ = ours ? std::optional(DisplayStamp::Shift(0)) : std::nullopt;
@@ -53,9 +53,9 @@ void InputClock::SetStampsOnOurClock(bool ours)
 // the lag grows by more than LongestLagGrowth, the other clock may have
 // paused, or the program was stalled: that gap is timed as delivered, the
 // input keeps the age of the one before, and the lag is learnt anew from it.
-BootTime InputClock::TimeOfInput(std::optional<DisplayStamp> stamp)
+BootTime InputClock::timeOfInput(std::optional<DisplayStamp> stamp)
 {
-    const TClockReading now = read_();
+    const ClockReading now = read_();
     if (!stamp)
         return std::chrono::floor<std::chrono::milliseconds>(now.boot);
     const auto monotonic = now.monotonic.time_since_epoch();

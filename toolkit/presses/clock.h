@@ -24,33 +24,33 @@ using BootTime = std::chrono::time_point<BootClock, std::chrono::milliseconds>;
 using MonotonicClock = std::chrono::steady_clock;
 
 // The two clocks, read together.
-struct TClockReading {
+struct ClockReading {
     MonotonicClock::time_point monotonic;
     BootClock::time_point boot;
 };
-TClockReading ReadSystemClocks();
+ClockReading readSystemClocks();
 
 // When the user's input happened, on the boot clock, from the stamps that
 // the display server gives it.
 class InputClock {
   public:
     // Tests hand in a clock of their own.
-    explicit InputClock(std::function<TClockReading()> read = ReadSystemClocks);
+    explicit InputClock(std::function<ClockReading()> read = readSystemClocks);
 
-    BootTime Now() const;
+    BootTime now() const;
 
     // Whether the display server stamps input on this machine's monotonic
     // clock, as every one on this machine does (the default); one on another
     // machine has a clock of its own, whose offset from ours is learnt from
     // the input. Forgets what was learnt.
-    void SetStampsOnOurClock(bool ours);
+    void setStampsOnOurClock(bool ours);
 
     // The moment at which an input event happened, from the stamp that the
     // display server gave it; now, for an event without a stamp.
-    BootTime TimeOfInput(std::optional<DisplayStamp> stamp);
+    BootTime timeOfInput(std::optional<DisplayStamp> stamp);
 
   private:
-    std::function<TClockReading()> read_;
+    std::function<ClockReading()> read_;
     bool stampsOnOurClock_ = true;
     // What moves the stamps onto our monotonic clock: nothing for stamps on
     // our clock; for another clock, the offset between the clocks plus the

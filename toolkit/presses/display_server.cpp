@@ -19,7 +19,7 @@ xcb_connection_t* xConnection()
 // Wayland compositors and X servers reached through a local socket run on this
 // machine (Xorg, Xwayland, Xvfb). An X server reached over the network may run
 // on another one: `ssh -X` forwards the display through a port on localhost.
-bool DisplayServerOnThisMachine()
+bool displayServerOnThisMachine()
 {
     xcb_connection_t* connection = xConnection();
     if (!connection)
@@ -31,7 +31,7 @@ bool DisplayServerOnThisMachine()
            peer.ss_family == AF_UNIX;
 }
 
-bool KeysRepeatInPairs()
+bool keysRepeatInPairs()
 {
     return xConnection() != nullptr;
 }

@@ -69,7 +69,7 @@ void PushButton::setOnClick(std::function<void()> handler)
 void PushButton::clickOnEachPress(InputClock& clock)
 {
     eachPress_.emplace(EachPress{clock,
-                                 PhysicalPresses(KeysRepeatInPairs()
+                                 PhysicalPresses(keysRepeatInPairs()
                                                      ? PhysicalPresses::Repeats::InPairs
                                                      : PhysicalPresses::Repeats::Marked),
                                  std::nullopt});
@@ -89,12 +89,12 @@ void PushButton::setFocusPolicyForClicks()
 
 BootTime PushButton::pressTime() const
 {
-    return eachPress_->pressedAt ? *eachPress_->pressedAt : eachPress_->clock.Now();
+    return eachPress_->pressedAt ? *eachPress_->pressedAt : eachPress_->clock.now();
 }
 
 void PushButton::clickPressedAt(std::optional<DisplayStamp> stamp)
 {
-    eachPress_->pressedAt = eachPress_->clock.TimeOfInput(stamp);
+    eachPress_->pressedAt = eachPress_->clock.timeOfInput(stamp);
     if (onClick_)
         onClick_();
     eachPress_->pressedAt.reset();

@@ -116,7 +116,7 @@ TStartupFailure causes(const std::vector<QtMessage>& messages)
 
 } // namespace
 
-TStartupFailure StartupFailureFrom(const std::vector<QtMessage>& messages)
+TStartupFailure startupFailureFrom(const std::vector<QtMessage>& messages)
 {
     TStartupFailure found = causes(messages);
     if (found.empty())

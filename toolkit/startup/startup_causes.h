@@ -15,4 +15,4 @@ struct QtMessage {
 
 // Why no window could open, from what Qt said, in order, while it tried its
 // platform plugins and gave up.
-TStartupFailure StartupFailureFrom(const std::vector<QtMessage>& messages);
+TStartupFailure startupFailureFrom(const std::vector<QtMessage>& messages);

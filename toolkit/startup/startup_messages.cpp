@@ -17,7 +17,7 @@ struct HeldMessage {
 StartupMessages::StartupMessages() = default;
 StartupMessages::~StartupMessages() = default;
 
-void StartupMessages::Begin(std::function<void(const TStartupFailure&)> onFailure,
+void StartupMessages::begin(std::function<void(const TStartupFailure&)> onFailure,
                             QtMessageHandler handler)
 {
     const std::lock_guard lock(lock_);
@@ -26,7 +26,7 @@ void StartupMessages::Begin(std::function<void(const TStartupFailure&)> onFailur
     passOn_ = qInstallMessageHandler(handler);
 }
 
-void StartupMessages::End()
+void StartupMessages::end()
 {
     qInstallMessageHandler(passOn_);
     const std::lock_guard lock(lock_);
@@ -34,14 +34,14 @@ void StartupMessages::End()
     passOnHeld();
 }
 
-void StartupMessages::GiveUp()
+void StartupMessages::giveUp()
 {
     const std::lock_guard lock(lock_);
     if (reportFailure_)
         report();
 }
 
-void StartupMessages::Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+void StartupMessages::hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     const std::lock_guard lock(lock_);
     if (type != QtFatalMsg) {
@@ -72,6 +72,6 @@ void StartupMessages::report()
     said.reserve(messages_.size());
     for (const HeldMessage& message : messages_)
         said.push_back(message.said);
-    reportFailure_(StartupFailureFrom(said));
+    reportFailure_(startupFailureFrom(said));
     std::_Exit(EXIT_FAILURE);
 }

@@ -25,16 +25,16 @@ class StartupMessages {
     StartupMessages& operator=(const StartupMessages&) = delete;
 
     // Holds back from now on. Qt's message handler is a plain function:
-    // `handler` is one that hands what Qt says to Hold of this object.
-    void Begin(std::function<void(const TStartupFailure&)> onFailure, QtMessageHandler handler);
+    // `handler` is one that hands what Qt says to hold() of this object.
+    void begin(std::function<void(const TStartupFailure&)> onFailure, QtMessageHandler handler);
     // Passes on what it held back, and Qt's messages go where they went before.
-    void End();
-    void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    void end();
+    void hold(QtMsgType type, const QMessageLogContext& context, const QString& text);
 
     // The platform started but cannot work: reports it as Qt would have given
     // up, with what Qt said so far. Without `onFailure` nothing happens, and Qt
     // gives up on its own later.
-    void GiveUp();
+    void giveUp();
 
   private:
     void passOnHeld();

@@ -28,12 +28,12 @@ TEST(BootClock, CountsTheTimeTheMonotonicClockMisses)
 
     InputClock clock;
     const std::int64_t before = milliseconds(CLOCK_BOOTTIME);
-    const std::int64_t now = clock.Now().time_since_epoch().count();
+    const std::int64_t now = clock.now().time_since_epoch().count();
     const std::int64_t boot =
         std::chrono::floor<std::chrono::milliseconds>(BootClock::now().time_since_epoch()).count();
     // An input the display server stamped on the monotonic clock just now.
     const std::int64_t input =
-        clock.TimeOfInput(DisplayStamp(static_cast<std::uint32_t>(milliseconds(CLOCK_MONOTONIC))))
+        clock.timeOfInput(DisplayStamp(static_cast<std::uint32_t>(milliseconds(CLOCK_MONOTONIC))))
             .time_since_epoch()
             .count();
     const std::int64_t after = milliseconds(CLOCK_BOOTTIME);

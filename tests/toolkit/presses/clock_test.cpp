@@ -31,12 +31,12 @@ class InputTime : public ::testing::Test {
         const auto displayStamp =
             stamp == 0 ? std::nullopt
                        : std::optional(DisplayStamp(static_cast<std::uint32_t>(stamp)));
-        return clock.TimeOfInput(displayStamp).time_since_epoch().count();
+        return clock.timeOfInput(displayStamp).time_since_epoch().count();
     }
 
     static constexpr std::int64_t monotonicMs = 2 * (std::int64_t{1} << 32) + 100;
     static constexpr std::int64_t bootMs = monotonicMs + 7 * 86'400'000;
-    TClockReading now;
+    ClockReading now;
     InputClock clock{[this] { return now; }};
 
     void SetUp() override { setNow(monotonicMs * Ms + 300'000, bootMs * Ms + 900'000); }
@@ -84,7 +84,7 @@ TEST_F(InputTime, StampsOnAnotherClockAreNeverWorseThanDelivery)
     constexpr std::int64_t SuspendedMs = bootMs - monotonicMs;
     for (const std::int64_t clockAheadMs : {-5 * Hour, 3 * Hour, (std::int64_t{1} << 31) - 10}) {
         SCOPED_TRACE(clockAheadMs);
-        clock.SetStampsOnOurClock(false);
+        clock.setStampsOnOurClock(false);
         std::mt19937 random(20261216);
         std::int64_t inputMs = monotonicMs;
         std::int64_t displayClockAheadMs = clockAheadMs;
@@ -142,14 +142,14 @@ double uptimeSeconds()
 TEST(SystemClocks, AgreeWithTheSystemsOtherReadings)
 {
     const double before = uptimeSeconds();
-    const std::int64_t boot = InputClock().Now().time_since_epoch().count();
+    const std::int64_t boot = InputClock().now().time_since_epoch().count();
     const double after = uptimeSeconds();
     // /proc/uptime counts in hundredths of a second.
     EXPECT_GE(boot, static_cast<std::int64_t>(before * 1000) - 10);
     EXPECT_LE(boot, static_cast<std::int64_t>(after * 1000) + 20);
 
     // One reading: of two, the later one is ahead whichever clock it read.
-    const TClockReading reading = ReadSystemClocks();
+    const ClockReading reading = readSystemClocks();
     EXPECT_GE(reading.boot.time_since_epoch(), reading.monotonic.time_since_epoch());
 }
 

@@ -27,7 +27,7 @@ TEST(DisplayServer, ALocalConnectionIsThisMachineTheNetworkMayNotBe)
     char* argv[] = {name, nullptr};
     const QGuiApplication platform(argc, argv);
     Application.Initialize();
-    EXPECT_EQ(DisplayServerOnThisMachine(), onThisMachine)
+    EXPECT_EQ(displayServerOnThisMachine(), onThisMachine)
         << qPrintable(QGuiApplication::platformName());
 
     // Input stamped a minute ago: on this machine's clock it happened then;
@@ -35,7 +35,7 @@ TEST(DisplayServer, ALocalConnectionIsThisMachineTheNetworkMayNotBe)
     InputClock& clock = Application.Clock();
     const DisplayStamp minuteAgo =
         DisplayStamp::at(MonotonicClock::now().time_since_epoch()) - std::chrono::minutes(1);
-    const auto ageMs = (clock.Now() - clock.TimeOfInput(minuteAgo)).count();
+    const auto ageMs = (clock.now() - clock.timeOfInput(minuteAgo)).count();
     if (onThisMachine)
         EXPECT_NEAR(ageMs, 60'000, 1'000);
     else

@@ -232,7 +232,7 @@ class HeldBackKeys : public ::testing::Test {
     StampKeepingApplication application{
         argc, argv, [this] { return KeyCopies::Clock::time_point(milliseconds(now)); }};
     InputClock clock{[this] {
-        return TClockReading{MonotonicClock::time_point(milliseconds(now)),
+        return ClockReading{MonotonicClock::time_point(milliseconds(now)),
                              BootClock::time_point(milliseconds(now))};
     }};
     Bridge bridge{now};

@@ -23,8 +23,8 @@ TEST(StartupMessages, PassesOnWhatEveryThreadSaid)
     static StartupMessages startup;
     testing::internal::CaptureStderr();
     {
-        startup.Begin(nullptr, [](QtMsgType type, const QMessageLogContext& context,
-                                  const QString& text) { startup.Hold(type, context, text); });
+        startup.begin(nullptr, [](QtMsgType type, const QMessageLogContext& context,
+                                  const QString& text) { startup.hold(type, context, text); });
         std::vector<std::thread> threads;
         // Released together, so that they write at once.
         std::latch start(Threads);
@@ -38,7 +38,7 @@ TEST(StartupMessages, PassesOnWhatEveryThreadSaid)
         for (std::thread& thread : threads)
             thread.join();
         std::fputs("a library's own line\n", stderr);
-        startup.End();
+        startup.end();
     }
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), Threads * MessagesEach + 1);
@@ -58,21 +58,21 @@ struct SaidCase {
 void giveUpAfter(const std::vector<const char*>& said)
 {
     static StartupMessages startup;
-    startup.Begin(
+    startup.begin(
         [](const TStartupFailure& failure) {
             std::fprintf(stderr, "reason: %s.\n", failure.at(0).reason.c_str());
         },
         [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            startup.Hold(type, context, text);
+            startup.hold(type, context, text);
         });
     for (const char* message : said) {
         const QMessageLogContext context;
         const QtMsgType type = message[0] == 'W'   ? QtWarningMsg
                                : message[0] == 'C' ? QtCriticalMsg
                                                    : QtFatalMsg;
-        startup.Hold(type, context, QString(message + 2));
+        startup.hold(type, context, QString(message + 2));
     }
-    startup.GiveUp();
+    startup.giveUp();
 }
 
 TEST(StartupMessagesDeathTest, NameTheMostTellingReason)
