@@ -1,6 +1,7 @@
 // The cost of one press of "Ereignis" as the user waits for it: the handler
 // and the repaint it causes, with the memo already long; and of one typed
 // character there.
+#include "harness/form_window.h"
 #include "toolkit/application.h"
 #include "window/Vovarazoruruzudevi.h"
 
@@ -34,7 +35,7 @@ void BM_EreignisClick(benchmark::State& state)
 {
     TForm1 form;
     form.Show();
-    if (!QTest::qWaitForWindowExposed(form.Widget())) {
+    if (!QTest::qWaitForWindowExposed(formWindow("Form1"))) {
         state.SkipWithError("the window was not shown");
         return;
     }
@@ -48,8 +49,8 @@ void BM_EreignisClick(benchmark::State& state)
     state.counters["heap_bytes_per_gap"] = static_cast<double>(mallinfo2().uordblks - heapBefore) /
                                            static_cast<double>(state.range(0));
 
-    auto* button = form.Widget()->findChild<QPushButton*>("Button_Ereignis");
-    auto* memo = form.Widget()->findChild<QPlainTextEdit*>("Memo_anzeige");
+    auto* button = formWindow("Form1")->findChild<QPushButton*>("Button_Ereignis");
+    auto* memo = formWindow("Form1")->findChild<QPlainTextEdit*>("Memo_anzeige");
     PaintCounter counter;
     memo->viewport()->installEventFilter(&counter);
     for (auto _ : state) {
@@ -75,7 +76,7 @@ void BM_Statistik(benchmark::State& state)
 {
     TForm1 form;
     form.Show();
-    if (!QTest::qWaitForWindowExposed(form.Widget())) {
+    if (!QTest::qWaitForWindowExposed(formWindow("Form1"))) {
         state.SkipWithError("the window was not shown");
         return;
     }
@@ -94,13 +95,13 @@ void BM_TypeCharacter(benchmark::State& state)
 {
     TForm1 form;
     form.Show();
-    if (!QTest::qWaitForWindowExposed(form.Widget())) {
+    if (!QTest::qWaitForWindowExposed(formWindow("Form1"))) {
         state.SkipWithError("the window was not shown");
         return;
     }
     for (std::int64_t line = 0; line <= state.range(0); ++line)
         form.Button_EreignisClick();
-    auto* memo = form.Widget()->findChild<QPlainTextEdit*>("Memo_anzeige");
+    auto* memo = formWindow("Form1")->findChild<QPlainTextEdit*>("Memo_anzeige");
     memo->setFocus();
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(memo, Qt::Key_Return);

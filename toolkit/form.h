@@ -19,7 +19,6 @@ class TForm {
     TForm& operator=(const TForm&) = delete;
 
     void Show();
-    QWidget* Widget() const { return window_.get(); }
 
     // The user's screen reader says the text at once, whatever has the focus.
     void Announce(std::string_view text);

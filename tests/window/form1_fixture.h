@@ -1,5 +1,6 @@
 #pragma once
 
+#include "harness/form_window.h"
 #include "tests/qstring_print.h"
 #include "toolkit/presses/clock.h"
 #include "window/Vovarazoruruzudevi.h"
@@ -41,7 +42,7 @@ class Form1Test : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     }
 
-    QWidget* window() const { return form.Widget(); }
+    static QWidget* window() { return formWindow("Form1"); }
 
     template <class W = QWidget>
     W* widget(const char* name) const
