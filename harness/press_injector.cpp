@@ -21,7 +21,8 @@
 // moment of the press on the monotonic clock in milliseconds, which is the
 // clock X servers stamp input with, and the X server's own time of it; for
 // shown, the moment of the press and the moment the region first changed
-// after it, or "-" when it did not within two seconds; "ok" for the others.
+// after it, or "-" when it did not within two seconds, then the X server's time
+// of the press; "ok" for the others.
 //   press_injector WINDOW-ID
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -150,8 +151,8 @@ class Injector {
                            const XRectangle& region)
     {
         XImage* before = grab(region);
-        const double pressedAt =
-            keys.empty() ? monotonicMsOf(buttonDown(x, y)) : monotonicMsOf(keysDown(keys));
+        const std::string moment = keys.empty() ? buttonDown(x, y) : keysDown(keys);
+        const double pressedAt = std::stod(moment);
         std::string shownAt = "-";
         bool held = true;
         for (double now = pressedAt; now < pressedAt + 2000 && (held || shownAt == "-");
@@ -178,7 +179,8 @@ class Injector {
         }
         XDestroyImage(before);
         std::ostringstream line;
-        line << std::fixed << std::setprecision(3) << pressedAt << ' ' << shownAt;
+        line << std::fixed << std::setprecision(3) << pressedAt << ' ' << shownAt << ' '
+             << moment.substr(moment.find(' ') + 1);
         return line.str();
     }
 
@@ -189,8 +191,6 @@ class Injector {
                            CurrentTime);
         XSync(display_, False);
     }
-
-    static double monotonicMsOf(const std::string& moment) { return std::stod(moment); }
 
     XImage* grab(const XRectangle& region) const
     {

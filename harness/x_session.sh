@@ -177,12 +177,13 @@ inject() {
 }
 
 # Presses "Ereignis" by the keys or the click X,Y given, and watches the button
-# show it: adds the moment of the press to `times`, and to `delays` the ms
-# until it showed, or "-" when it did not within 2 s.
+# show it: adds the moment of the press and the X server's time of it to
+# `times`, and to `delays` the ms until it showed, or "-" when it did not
+# within 2 s.
 press_shown() {
     local answer
     answer=$(inject shown "$1" 30 "${ereignis_rect[@]}")
-    times+=("${answer%% *}")
+    times+=("$(awk '{ print $1, $3 }' <<<"$answer")")
     if [[ $answer == *-* ]]; then
         delays+=(-)
     else
@@ -220,13 +221,17 @@ gaps_ms() {
     sed 's/Abstand: //; s/ s$//; s/,/./' | awk '{ printf "%.0f\n", $1 * 1000 }'
 }
 
-# Fails unless each gap line is its presses' interval: the injector's answers
-# to the presses, one a line, then the gap lines. 10 ms of slack over the 5 ms
-# that the two decimals round off, for a busy machine.
+# Fails unless each gap line is its presses' interval by the X server's
+# stamps, which the program measures by: the injector's answers to the
+# presses, one a line, then the gap lines. The injector's own clock, read once
+# the server has the press, may run late on a busy machine; it is shown beside.
+# 10 ms of slack over the 5 ms that the two decimals round off: the server may
+# stamp the injector's mark of the press a little after the press.
 gaps_match_presses() {
     local presses=$1 lines=$2
     paste <(printf '%s\n' "$presses" | intervals) <(printf '%s\n' "$lines" | gaps_ms) |
-        awk '{ d = $3 - $1; d = d < 0 ? -d : d; printf "pressed %.1f ms apart, shown %d ms, off by %.1f ms\n", $1, $3, d
+        awk '{ d = $3 - $2; d = d < 0 ? -d : d
+               printf "pressed %d ms apart by the stamps (%.1f by the injector), shown %d ms, off by %d ms\n", $2, $1, $3, d
                if (d > 15) bad = 1 } END { exit bad }' >&2 ||
         fail "a gap is off by more than 15 ms from its presses"
 }
