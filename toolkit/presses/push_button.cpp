@@ -136,7 +136,7 @@ void PushButton::touchEvent(const QTouchEvent* event)
             presses.touchUp(point.id());
             showHeld();
         } else if (point.state() == QEventPoint::Pressed &&
-                   rect().contains(mapFromGlobal(point.globalPosition()).toPoint()) &&
+                   hitButton(mapFromGlobal(point.globalPosition()).toPoint()) &&
                    presses.touchDown(point.id())) {
             showHeld();
             clickPressedAt(stampOf(event));
@@ -221,7 +221,7 @@ bool PushButton::mouseDown(const QMouseEvent* event)
     // event alone; where the press came too, the button is down with it already.
     if (event->type() == QEvent::MouseButtonDblClick && presses.mouseIsDown())
         return true;
-    if (!rect().contains(event->position().toPoint()))
+    if (!hitButton(event->position().toPoint()))
         return false;
     presses.mouseDown();
     showHeld();
