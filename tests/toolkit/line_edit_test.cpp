@@ -63,6 +63,9 @@ TEST_F(LineEditTest, TabReportsTheFocusBeforeTheSelection)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Qt learns over the session bus, in its own time, that a screen reader
+    // listens; until then it reports nothing.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }));
     before->setFocus();
     heard.clear();
     QTest::keyClick(&window, Qt::Key_Tab);
