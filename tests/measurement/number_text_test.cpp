@@ -117,7 +117,8 @@ TEST_F(NumberText, SeparatorCutShortTakesNothingBeyond)
     const std::string text = "\u2396X"; // a character of three bytes, then X
     for (std::size_t length = 1; length < 3; ++length) {
         SetDecimalSeparator(std::string_view(text).substr(0, length));
-        EXPECT_EQ(FloatToStrF(3.52, ffFixed, 6, 2), "3" + text.substr(0, length) + "52") << length;
+        EXPECT_EQ(FloatToStrF(3.52, ffFixed, 6, 2), std::string("3").append(text, 0, length) + "52")
+            << length;
     }
 }
 
