@@ -208,6 +208,17 @@ void Memo::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
 }
 
+// What is copied, dragged or selected goes out as plain text, the only kind
+// the memo holds. Qt's own data copies the selection into a document of rich
+// text first, which with many lines takes longer than a frame; on X it does so
+// for each change of the selection, which the middle mouse button pastes.
+QMimeData* Memo::createMimeDataFromSelection() const
+{
+    auto* data = new QMimeData;
+    data->setText(plainText(textCursor().selectedText()));
+    return data;
+}
+
 // The clipboard's data is asked for its text only when pasted: its owner may
 // be slow to answer, or never answer.
 bool Memo::canInsertFromMimeData(const QMimeData* source) const

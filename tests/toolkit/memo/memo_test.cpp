@@ -116,6 +116,21 @@ TEST_F(MemoWithALine, PasteOfNoTextChangesNothing)
     }
 }
 
+// Copied, the memo's text goes out as the plain text it is, its lines apart,
+// and in no richer form, which Qt would make of the whole selection first.
+TEST_F(MemoWithALine, CopiesPlainText)
+{
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClick(&memo, Qt::Key_Return);
+    QTest::keyClicks(&memo, "Notiz");
+    QTest::keyClick(&memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&memo, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->formats(), QStringList{"text/plain"});
+    EXPECT_EQ(copied->text(), "Abstand: 1.00 s\nNotiz");
+}
+
 // Pasted or dropped, text comes in with its line breaks as the memo's own and
 // without the control characters that the display shows as nothing and a
 // screen reader stops at; a drop of text in GTK's form is taken too.
