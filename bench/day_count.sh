@@ -64,6 +64,9 @@ inject click "${memo[@]}" 0 >/dev/null
 timed "a character typed at the end" 5 "key ctrl+End 0" x "$memo_region" "key BackSpace 0"
 timed "Ctrl+A" 5 "key ctrl+End 0" ctrl+a "$memo_region" ""
 timed "Shift+Up" 5 "key ctrl+End 0" shift+Up "$memo_region" ""
+# Apart by more than Qt's double-click interval.
+timed "Shift+click" 5 "key ctrl+End 0;keydown shift" "${memo[0]},$((memo[1] - 100))" \
+    "$memo_region" "keyup shift;wait 500"
 timed "a character typed over all" 5 "key ctrl+a 0" x "$memo_region" "key ctrl+z 0"
 timed "Delete over all" 5 "key ctrl+a 0" Delete "$memo_region" "key ctrl+z 0"
 timed "Ctrl+Z of Delete over all" 5 "key ctrl+a 0;key Delete 0" ctrl+z "$memo_region" ""
