@@ -254,9 +254,10 @@ void Memo::insertOffered(QTextCursor at, const ClipboardReader::Text& offered)
         printableText(offered.text.first(std::min(offered.text.size(), 2 * LargestInsertion)));
     const QString text = takenPart(readable);
     if (!text.isEmpty()) {
-        if (!replacedAcrossLines(at, text))
+        if (!replacedAcrossLines(at, text)) {
             at.insertText(text);
-        setTextCursor(at);
+            setTextCursor(at);
+        }
         ensureCursorVisible();
     }
     if (text.size() < readable.size() || !allRead)

@@ -244,15 +244,16 @@ TEST(Memo, EditAcrossManyLinesChangesOnlyTheUserText)
         const char* name;
         std::function<void(Memo&)> edit;
         const char* before; // what goes before the program's lines
+        int cursor;         // after what was typed
     } edits[] = {
-        {"typed", key(Qt::Key_X, Qt::NoModifier), "x\n"},
-        {"Return", key(Qt::Key_Return, Qt::NoModifier), "\n"},
-        {"Delete", key(Qt::Key_Delete, Qt::NoModifier), ""},
-        {"Backspace", key(Qt::Key_Backspace, Qt::NoModifier), ""},
-        {"Ctrl+Backspace", key(Qt::Key_Backspace, Qt::ControlModifier), ""},
-        {"Ctrl+Delete", key(Qt::Key_Delete, Qt::ControlModifier), ""},
-        {"pasted", key(Qt::Key_V, Qt::ControlModifier), "a\nb\n"},
-        {"Ctrl+X", key(Qt::Key_X, Qt::ControlModifier), ""},
+        {"typed", key(Qt::Key_X, Qt::NoModifier), "x\n", 1},
+        {"Return", key(Qt::Key_Return, Qt::NoModifier), "\n", 1},
+        {"Delete", key(Qt::Key_Delete, Qt::NoModifier), "", 0},
+        {"Backspace", key(Qt::Key_Backspace, Qt::NoModifier), "", 0},
+        {"Ctrl+Backspace", key(Qt::Key_Backspace, Qt::ControlModifier), "", 0},
+        {"Ctrl+Delete", key(Qt::Key_Delete, Qt::ControlModifier), "", 0},
+        {"pasted", key(Qt::Key_V, Qt::ControlModifier), "a\nb\n", 3},
+        {"Ctrl+X", key(Qt::Key_X, Qt::ControlModifier), "", 0},
     };
     Memo memo{"", nullptr};
     QString lines;
@@ -276,6 +277,8 @@ TEST(Memo, EditAcrossManyLinesChangesOnlyTheUserText)
         edit.edit(memo);
         EXPECT_EQ(memo.toPlainText(), edit.before + lines);
         EXPECT_LT(changedCharacters, 20) << "characters changed in the document";
+        EXPECT_FALSE(memo.textCursor().hasSelection());
+        EXPECT_EQ(memo.textCursor().position(), edit.cursor);
         QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(memo.toPlainText(), before);
     }
