@@ -42,7 +42,7 @@ class Form1Test : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     }
 
-    static QWidget* window() { return formWindow("Form1"); }
+    QWidget* window() const { return formWindow("Form1"); }
 
     template <class W = QWidget>
     W* widget(const char* name) const
