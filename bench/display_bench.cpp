@@ -151,6 +151,21 @@ void placeWithMouse(QPlainTextEdit& field)
     QTest::mouseClick(field.viewport(), Qt::LeftButton, Qt::NoModifier, {20, 20});
 }
 
+// The user's line joined to the last program line, which the display then
+// sets apart again.
+void joinLines(QPlainTextEdit& field)
+{
+    key(field, Qt::Key_Home);
+    key(field, Qt::Key_Backspace);
+}
+
+void selectLastLines(QPlainTextEdit& field)
+{
+    toEnd(field);
+    key(field, Qt::Key_Up, Qt::ShiftModifier);
+    key(field, Qt::Key_Up, Qt::ShiftModifier);
+}
+
 void deleteAll(QPlainTextEdit& field)
 {
     selectAll(field);
@@ -207,6 +222,8 @@ int main(int argc, char** argv)
         register_("MouseSelect", lines, {placeWithMouse, selectWithMouse, toEnd});
         register_("DeleteSelection", lines, {selectAll, keys(Qt::Key_Delete), undo});
         register_("TypeOverSelection", lines, {selectAll, keys(Qt::Key_X), undo});
+        register_("JoinLines", lines, {toEnd, joinLines, undo});
+        register_("TypeOverLastLines", lines, {selectLastLines, keys(Qt::Key_X), undo});
         register_("Undo", lines, {deleteAll, undo, nothing});
         register_("Redo", lines,
                   {[](QPlainTextEdit& field) { deleteAll(field), undo(field); },

@@ -98,7 +98,7 @@ std::optional<QString> replacementFor(const QKeyEvent* event)
 Memo::Memo(const QString& text, QWidget* parent)
     : QPlainTextEdit(text, parent)
 {
-    lines_.userEdit(text, 0);
+    lines_.userEdit({0, 0, text}, 0);
     connect(document(), &QTextDocument::contentsChange, this, &Memo::noteChange);
 }
 
@@ -124,7 +124,7 @@ void Memo::appendLine(const QString& line)
 
 void Memo::clearText()
 {
-    changed_ = false;
+    changed_.reset();
     const QScopedValueRollback writing(writing_, true);
     clear();
     lines_.clear();
@@ -276,9 +276,7 @@ bool Memo::replacedAcrossLines(const QTextCursor& at, const QString& text)
     const qsizetype to = at.selectionEnd();
     if (!at.hasSelection() || !lines_.touchesLine(from, to))
         return false;
-    QString edited = lines_.text();
-    edited.replace(from, to - from, text);
-    const qsizetype cursor = lines_.userEdit(edited, from + text.size());
+    const qsizetype cursor = lines_.userEdit({from, to, text}, from + text.size());
     writeStep(lines_.changes());
     placeCursor(cursor);
     return true;
@@ -303,19 +301,29 @@ void Memo::dropEvent(QDropEvent* event)
     placeCursor(cursor);
 }
 
+// Widens `stretch` by a change that left `added` characters at `position` of
+// a document now `length` long.
+void Memo::widen(std::optional<Stretch>& stretch, qsizetype position, qsizetype added,
+                 qsizetype length)
+{
+    // Qt may count more than it changed, even the end of the document.
+    const qsizetype keptAtEnd = std::max<qsizetype>(0, length - position - added);
+    if (!stretch) {
+        stretch = {position, keptAtEnd};
+        return;
+    }
+    stretch->from = std::min(stretch->from, position);
+    stretch->keptAtEnd = std::min(stretch->keptAtEnd, keptAtEnd);
+}
+
 void Memo::noteChange(int position, int /*removed*/, int added)
 {
     if (writing_)
         return;
-    // Qt may count more than it changed, even the end of the document.
-    const qsizetype keptAtEnd = std::max(0, document()->characterCount() - 1 - position - added);
-    if (std::exchange(changed_, true)) {
-        changedFrom_ = std::min<qsizetype>(changedFrom_, position);
-        keptAtEnd_ = std::min(keptAtEnd_, keptAtEnd);
+    const bool first = !changed_;
+    widen(changed_, position, added, shownLength());
+    if (!first)
         return;
-    }
-    changedFrom_ = position;
-    keptAtEnd_ = keptAtEnd;
     // A change made outside the memo's own events, as by its context menu or
     // a screen reader, is settled once the event loop runs again.
     QMetaObject::invokeMethod(
@@ -327,46 +335,84 @@ void Memo::noteChange(int position, int /*removed*/, int added)
         Qt::QueuedConnection);
 }
 
+// The memo reads only what changed, and what the program's lines need of the
+// lines around it.
 void Memo::settle()
 {
-    if (!std::exchange(changed_, false) || settledInChangedLines())
+    const std::optional<Stretch> changed = std::exchange(changed_, std::nullopt);
+    if (!changed || settledInChangedLines(*changed))
         return;
-    const QString edited = toPlainText();
-    const qsizetype cursor = lines_.userEdit(edited, textCursor().position());
-    if (lines_.text() != edited)
-        repair(cursor);
+    const qsizetype cursor = lines_.userEdit(
+        {changed->from, lines_.text().size() - changed->keptAtEnd,
+         shownText(changed->from, shownLength() - changed->keptAtEnd)},
+        textCursor().position());
+    if (!lines_.tookEditAsMade())
+        repair(*changed, cursor);
 }
 
 // Most edits change the user's text only: the lines they changed tell, and
 // the rest of the text need not be read.
-bool Memo::settledInChangedLines()
+bool Memo::settledInChangedLines(const Stretch& changed)
 {
     const QTextDocument* shown = document();
-    const qsizetype length = shown->characterCount() - 1;
-    const QTextBlock first = shown->findBlock(static_cast<int>(changedFrom_));
-    const QTextBlock last = shown->findBlock(static_cast<int>(length - keptAtEnd_));
+    const qsizetype length = shownLength();
+    const QTextBlock first = shown->findBlock(static_cast<int>(changed.from));
+    const QTextBlock last = shown->findBlock(static_cast<int>(length - changed.keptAtEnd));
     const qsizetype end = last.position() + last.length() - 1;
-    QTextCursor changed(first);
-    changed.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
     return lines_.replaceUserLines(first.position(), lines_.text().size() - (length - end),
-                                   plainText(changed.selectedText()));
+                                   shownText(first.position(), end));
 }
 
 // Qt keeps a typed character as an undo step of its own, which a later change
 // cannot join. So the user's step is taken back and made again together with
-// its repair, as one step that Ctrl+Z takes back whole.
-void Memo::repair(qsizetype cursor)
+// its repair, as one step that Ctrl+Z takes back whole. `differs` holds
+// where the user's edit changed the memo's text before it.
+void Memo::repair(Stretch differs, qsizetype cursor)
 {
     {
         const QScopedValueRollback writing(writing_, true);
+        std::optional<Stretch> stretch = differs;
         QTextDocument* shown = document();
+        const auto undone = connect(shown, &QTextDocument::contentsChange, this,
+                                    [&](int position, int /*removed*/, int added) {
+                                        widen(stretch, position, added, shownLength());
+                                    });
         if (shown->isUndoAvailable())
             shown->undo();
-        writeStep({difference(toPlainText(), lines_.text(), cursor)});
+        disconnect(undone);
+        // And where the memo's text changed since.
+        const QString& wanted = lines_.text();
+        qsizetype length = wanted.size();
+        for (const TextReplacement& change : lines_.changes())
+            length -= change.text.size() - (change.to - change.from);
+        for (const TextReplacement& change : lines_.changes()) {
+            length += change.text.size() - (change.to - change.from);
+            widen(stretch, change.from, change.text.size(), length);
+        }
+        const qsizetype from = stretch->from;
+        TextReplacement step = difference(
+            shownText(from, shownLength() - stretch->keptAtEnd),
+            wanted.sliced(from, wanted.size() - stretch->keptAtEnd - from), cursor - from);
+        step.from += from;
+        step.to += from;
+        writeStep({step});
         // Qt's step, taken back, is no step to redo.
         shown->clearUndoRedoStacks(QTextDocument::RedoStack);
     }
     placeCursor(cursor);
+}
+
+qsizetype Memo::shownLength() const
+{
+    return document()->characterCount() - 1;
+}
+
+QString Memo::shownText(qsizetype from, qsizetype to) const
+{
+    QTextCursor shown(document());
+    shown.setPosition(static_cast<int>(from));
+    shown.setPosition(static_cast<int>(to), QTextCursor::KeepAnchor);
+    return plainText(shown.selectedText());
 }
 
 void Memo::placeCursor(qsizetype cursor)

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include <optional>
 #include <vector>
 
 // A text field of several lines that the program writes lines to and the
@@ -48,6 +49,15 @@ class Memo : public QPlainTextEdit {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    // Where the document differs from a text it read before: after the first
+    // `from` characters and before the last `keptAtEnd`.
+    struct Stretch {
+        qsizetype from;
+        qsizetype keptAtEnd;
+    };
+    static void widen(std::optional<Stretch>& stretch, qsizetype position, qsizetype added,
+                      qsizetype length);
+
     void pasteFrom(ClipboardReader::Source source);
     void insertOffered(QTextCursor at, const ClipboardReader::Text& offered);
     bool replacedAcrossLines(const QTextCursor& at, const QString& text);
@@ -55,18 +65,17 @@ class Memo : public QPlainTextEdit {
     bool settledAround(Handle handle);
     void noteChange(int position, int removed, int added);
     void settle();
-    bool settledInChangedLines();
-    void repair(qsizetype cursor);
+    bool settledInChangedLines(const Stretch& changed);
+    void repair(Stretch differs, qsizetype cursor);
     void writeStep(const std::vector<TextReplacement>& changes);
     void placeCursor(qsizetype cursor);
+    qsizetype shownLength() const;
+    QString shownText(qsizetype from, qsizetype to) const;
 
     ClipboardReader reader_;
     ProgramLines lines_;
-    bool changed_ = false;
-    // What changed since the memo last settled lies after the first
-    // `changedFrom_` characters and before the last `keptAtEnd_`.
-    qsizetype changedFrom_ = 0;
-    qsizetype keptAtEnd_ = 0;
+    // What changed since the memo last settled.
+    std::optional<Stretch> changed_;
     bool writing_ = false;
     int eventDepth_ = 0;
 };

@@ -35,7 +35,9 @@ bool hasLine(QStringView lines, QStringView line)
 
 bool ProgramLines::append(const QString& line)
 {
-    const bool newLine = !text_.isEmpty() && !text_.endsWith('\n');
+    // An empty last line may be an empty program line.
+    const bool newLine = (!text_.isEmpty() && !text_.endsWith('\n')) ||
+                         (!lines_.empty() && lines_.back().end() == text_.size());
     if (newLine)
         text_ += '\n';
     firstMatches_ = firstMatches_ && firstMatchAtEnd(line);
@@ -95,55 +97,97 @@ QStringView ProgramLines::textOf(const Span& line) const
     return QStringView(text_).sliced(line.start, line.length);
 }
 
-// Where every program line still stands whole on a line of its own, in order.
-std::optional<std::vector<ProgramLines::Span>> ProgramLines::findLines(const QString& text) const
+// Where the program lines [first, last) stand whole, each on a line of its
+// own and in order, in `text`, a stretch of whole lines: for each, the first
+// such line after the one before.
+std::optional<std::vector<ProgramLines::Span>>
+ProgramLines::findLines(QStringView text, LineIt first, LineIt last) const
 {
     std::vector<Span> found;
-    found.reserve(lines_.size());
+    found.reserve(last - first);
     qsizetype start = 0;
-    while (found.size() < lines_.size() && start <= text.size()) {
-        qsizetype end = text.indexOf('\n', start);
+    for (LineIt line = first; line != last && start <= text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
         if (end < 0)
             end = text.size();
-        const Span& line = lines_[found.size()];
-        if (QStringView(text).sliced(start, end - start) == textOf(line))
+        if (text.sliced(start, end - start) == textOf(*line)) {
             found.push_back({start, end - start});
+            ++line;
+        }
         start = end + 1;
     }
-    if (found.size() < lines_.size())
+    if (found.size() < static_cast<std::size_t>(last - first))
         return std::nullopt;
     return found;
 }
 
-qsizetype ProgramLines::userEdit(const QString& edited, qsizetype cursor)
+// Whether findLines() finds the lines [first, last) where they stand, where
+// it finds those before them there.
+bool ProgramLines::firstMatchesFrom(LineIt first, LineIt last) const
+{
+    if (first == last)
+        return true;
+    const qsizetype start = first == lines_.begin() ? 0 : std::prev(first)->end() + 1;
+    const auto found =
+        findLines(QStringView(text_).sliced(start, std::prev(last)->end() - start), first, last);
+    return found && std::equal(found->begin(), found->end(), first, [start](Span at, Span line) {
+               return at.start + start == line.start;
+           });
+}
+
+qsizetype ProgramLines::userEdit(const TextReplacement& reported, qsizetype cursor)
 {
     changes_.clear();
-    if (edited == text_)
+    tookEditAsMade_ = true;
+    const TextReplacement edit = narrowed(text_, reported, cursor);
+    if (edit.from == edit.to && edit.text.isEmpty())
         return cursor;
-    const TextReplacement edit = difference(text_, edited, cursor);
-    if (auto found = findLines(edited); found && keepsUntouchedLines(*found, edit)) {
-        text_ = edited;
-        lines_ = std::move(*found);
-        firstMatches_ = true;
+    if (takeAsItIs(edit)) {
         changes_.push_back(edit);
         return cursor;
     }
     return replace(edit);
 }
 
-// Whether the program lines that lie wholly before or after the edit are
-// found where the edit left them: a copy that the edit wrote next to one of
-// them must not stand in for it.
-bool ProgramLines::keepsUntouchedLines(const std::vector<Span>& found,
-                                       const TextReplacement& edit) const
+// Takes the edit as it is where the program lines stay whole after it, each
+// on a line of its own, and those it left alone are found where they were:
+// a copy that the edit wrote next to one of them must not stand in for it.
+bool ProgramLines::takeAsItIs(const TextReplacement& edit)
 {
+    // Where findLines() found every line where it stands, it finds those
+    // wholly before the edit there again, and those after the first line
+    // after it where that one moved; only the lines between are looked for.
+    auto first = lines_.cbegin();
+    auto last = lines_.cend();
+    if (firstMatches_) {
+        first = std::partition_point(lines_.cbegin(), lines_.cend(),
+                                     [&](const Span& line) { return line.end() < edit.from; });
+        last = std::partition_point(first, lines_.cend(),
+                                    [&](const Span& line) { return line.start < edit.to; });
+        last += last != lines_.cend();
+    }
+    const qsizetype start = first == lines_.cbegin() ? 0 : std::prev(first)->end() + 1;
+    const qsizetype end = last == lines_.cend() ? text_.size() : std::prev(last)->end();
+    const QString edited =
+        text_.sliced(start, edit.from - start) + edit.text + text_.sliced(edit.to, end - edit.to);
+    const auto found = findLines(edited, first, last);
+    if (!found)
+        return false;
     const qsizetype shift = edit.text.size() - (edit.to - edit.from);
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Span& line = lines_[i];
-        if ((line.end() <= edit.from && found[i].start != line.start) ||
-            (line.start >= edit.to && found[i].start != line.start + shift))
+    for (std::size_t i = 0; i < found->size(); ++i) {
+        const Span& line = first[i];
+        const qsizetype at = start + (*found)[i].start;
+        if ((line.end() <= edit.from && at != line.start) ||
+            (line.start >= edit.to && at != line.start + shift))
             return false;
     }
+    text_.replace(edit.from, edit.to - edit.from, edit.text);
+    auto line = lines_.begin() + (first - lines_.cbegin());
+    for (const Span& at : *found)
+        (line++)->start = start + at.start;
+    for (; line != lines_.end(); ++line)
+        line->start += shift;
+    firstMatches_ = true;
     return true;
 }
 
@@ -176,13 +220,13 @@ QString ProgramLines::userText(qsizetype from, qsizetype to) const
             user.append(text_.sliced(start, end - start));
     };
     bool afterLine = false;
-    for (const Span& line : lines_) {
-        if (line.start >= to)
-            break;
-        if (line.start > from)
-            add(from, line.start, afterLine, true);
-        from = std::max(from, line.end());
-        afterLine = from == line.end();
+    for (auto line = std::partition_point(lines_.begin(), lines_.end(),
+                                          [from](const Span& span) { return span.end() < from; });
+         line != lines_.end() && line->start < to; ++line) {
+        if (line->start > from)
+            add(from, line->start, afterLine, true);
+        from = std::max(from, line->end());
+        afterLine = from == line->end();
     }
     if (from < to)
         add(from, to, afterLine, false);
@@ -192,21 +236,36 @@ QString ProgramLines::userText(qsizetype from, qsizetype to) const
 qsizetype ProgramLines::replace(const TextReplacement& edit)
 {
     // What was typed goes into the user's text, never inside a program line.
-    qsizetype typedAt = edit.from;
-    for (const Span& line : lines_) {
-        if (line.start < typedAt && typedAt < line.end())
-            typedAt = line.end();
-    }
+    const auto containing = std::partition_point(
+        lines_.begin(), lines_.end(), [&](const Span& line) { return line.end() <= edit.from; });
+    const qsizetype typedAt = containing != lines_.end() && containing->start < edit.from
+                                  ? containing->end()
+                                  : edit.from;
+    // The user's text before each program line, and after the last: those
+    // from `first` to `last` are all that the edit may change.
+    const std::size_t count = lines_.size();
+    const std::size_t first = std::partition_point(lines_.begin(), lines_.end(),
+                                                   [&](const Span& line) {
+                                                       return line.start < edit.from;
+                                                   }) -
+                              lines_.begin();
+    const qsizetype reach = std::max(edit.to, typedAt);
+    const std::size_t last = std::partition_point(lines_.begin() + first, lines_.end(),
+                                                  [&](const Span& line) {
+                                                      return line.end() <= reach;
+                                                  }) -
+                             lines_.begin();
+    const qsizetype regionStart = first > 0 ? lines_[first - 1].end() : 0;
+    const qsizetype regionEnd = last < count ? lines_[last].start : text_.size();
 
     QString repaired;
     std::vector<Span> lines;
-    lines.reserve(lines_.size());
     std::vector<TextReplacement> changed;
     std::optional<qsizetype> afterTyped;
-    qsizetype userStart = 0;
-    for (std::size_t i = 0; i <= lines_.size(); ++i) {
+    qsizetype userStart = regionStart;
+    for (std::size_t i = first; i <= last; ++i) {
         const bool afterLine = i > 0;
-        const bool beforeLine = i < lines_.size();
+        const bool beforeLine = i < count;
         const qsizetype userEnd = beforeLine ? lines_[i].start : text_.size();
         QString user;
         std::optional<qsizetype> typedEnd;
@@ -227,7 +286,7 @@ qsizetype ProgramLines::replace(const TextReplacement& edit)
         if (breakAfter)
             user += '\n';
         if (typedEnd)
-            afterTyped = repaired.size() + breakBefore + *typedEnd;
+            afterTyped = regionStart + repaired.size() + breakBefore + *typedEnd;
         const QString before = text_.sliced(userStart, userEnd - userStart);
         if (user != before) {
             TextReplacement change = difference(before, user, user.size());
@@ -236,18 +295,31 @@ qsizetype ProgramLines::replace(const TextReplacement& edit)
             changed.push_back(std::move(change));
         }
         repaired += user;
-        if (beforeLine) {
-            lines.push_back({repaired.size(), lines_[i].length});
+        if (i < last) {
+            lines.push_back({regionStart + repaired.size(), lines_[i].length});
             repaired += textOf(lines_[i]);
             userStart = lines_[i].end();
         }
     }
-    text_ = std::move(repaired);
-    lines_ = std::move(lines);
+
+    const qsizetype from = std::min(edit.from, regionStart);
+    const qsizetype to = std::max(edit.to, regionEnd);
+    tookEditAsMade_ = text_.sliced(from, edit.from - from) + edit.text +
+                          text_.sliced(edit.to, to - edit.to) ==
+                      text_.sliced(from, regionStart - from) + repaired +
+                          text_.sliced(regionEnd, to - regionEnd);
+    text_.replace(regionStart, regionEnd - regionStart, repaired);
+    std::copy(lines.begin(), lines.end(), lines_.begin() + first);
+    for (auto line = lines_.begin() + last; line != lines_.end(); ++line)
+        line->start += repaired.size() - (regionEnd - regionStart);
     // From the end, so that each change leaves the places of those still to make.
     changes_.insert(changes_.end(), std::make_move_iterator(changed.rbegin()),
                     std::make_move_iterator(changed.rend()));
-    firstMatches_ = findLines(text_) == lines_;
+    // Where findLines() found every line where it stands, it still does so
+    // before and after the lines the edit may have moved.
+    firstMatches_ = firstMatches_ ? firstMatchesFrom(lines_.begin() + first,
+                                                     lines_.begin() + std::min(last + 1, count))
+                                  : firstMatchesFrom(lines_.begin(), lines_.end());
     // The user's text between two lines, or before the first or after the
     // last, holds every place that typedAt may be.
     return *afterTyped;

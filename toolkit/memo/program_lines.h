@@ -20,18 +20,24 @@ class ProgramLines {
     bool append(const QString& line);
     void clear();
 
-    // Takes the text as a user's edit left it, with the cursor at `cursor`,
-    // and applies the edit to the user's text only:
+    // Takes a user's edit, which replaced text()[edit.from, edit.to) by
+    // edit.text and left the cursor at `cursor`, and applies it to the user's
+    // text only:
     //  - the user's characters it removed are gone, the program's stay;
     //  - what it typed at the start of a program line goes before that line,
     //    what it typed inside one or at its end goes after it;
     //  - the fewest line breaks are added to put each program line on a
     //    line of its own again.
-    // A text that already holds the program's lines in order, each on a line
-    // of its own, is taken as it is, unless the lines the edit left alone
-    // would lose their place to copies of them. Returns where the cursor
-    // goes in text(): after what the edit typed.
-    qsizetype userEdit(const QString& edited, qsizetype cursor);
+    // An edited text that still holds the program's lines in order, each on
+    // a line of its own, is taken as it is, unless the lines the edit left
+    // alone would lose their place to copies of them. The edit may reach
+    // beyond what it changed, as a document reports its changes. Takes time
+    // that grows with the lines the edit touches and the user's text around
+    // them, not with the text. Returns where the cursor goes in text(): after
+    // what the edit typed.
+    qsizetype userEdit(const TextReplacement& edit, qsizetype cursor);
+    // Whether the latest userEdit() left the text as the edit made it.
+    bool tookEditAsMade() const { return tookEditAsMade_; }
 
     // The same as userEdit() for an edit that replaced the whole lines
     // text()[from, to) by `lines`, in time that grows with those lines, not
@@ -65,10 +71,13 @@ class ProgramLines {
         bool operator==(const Span&) const = default;
     };
 
+    using LineIt = std::vector<Span>::const_iterator;
+
+    bool takeAsItIs(const TextReplacement& edit);
     qsizetype replace(const TextReplacement& edit);
     QString userText(qsizetype from, qsizetype to) const;
-    std::optional<std::vector<Span>> findLines(const QString& text) const;
-    bool keepsUntouchedLines(const std::vector<Span>& found, const TextReplacement& edit) const;
+    std::optional<std::vector<Span>> findLines(QStringView text, LineIt first, LineIt last) const;
+    bool firstMatchesFrom(LineIt first, LineIt last) const;
     bool firstMatchAtEnd(const QString& line) const;
     bool wholeLines(qsizetype from, qsizetype to) const;
     QStringView textOf(const Span& line) const;
@@ -79,4 +88,5 @@ class ProgramLines {
     // before that reads the same, where findLines() looks for it.
     bool firstMatches_ = true;
     std::vector<TextReplacement> changes_;
+    bool tookEditAsMade_ = true;
 };

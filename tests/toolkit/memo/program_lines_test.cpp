@@ -1,5 +1,7 @@
 #include "toolkit/memo/program_lines.h"
 
+#include "whole_text_lines.h"
+
 #include "tests/holds_in_order.h"
 #include "tests/qstring_print.h"
 
@@ -14,6 +16,12 @@
 #include <vector>
 
 namespace {
+
+// The user's edit that left the text `edited`, the cursor at `cursor`.
+qsizetype userEdit(ProgramLines& field, const QString& edited, qsizetype cursor)
+{
+    return field.userEdit(difference(field.text(), edited, cursor), cursor);
+}
 
 // The program wrote `lines`; the user made the text `before` of them; an
 // edit turned it into `edited`, leaving the cursor at `cursor`. The text
@@ -41,9 +49,9 @@ TEST_P(UserEdit, KeepsEachProgramLineWholeOnItsOwnLine)
     ProgramLines field;
     for (const QString& line : edit.lines)
         field.append(line);
-    field.userEdit(edit.before, 0);
+    userEdit(field, edit.before, 0);
     ASSERT_EQ(field.text(), edit.before);
-    EXPECT_EQ(field.userEdit(edit.edited, edit.cursor), edit.cursorAfter);
+    EXPECT_EQ(userEdit(field, edit.edited, edit.cursor), edit.cursorAfter);
     EXPECT_EQ(field.text(), edit.expected);
 }
 
@@ -140,11 +148,11 @@ TEST_P(ReplaceUserLines, TakesTheLinesAsTheWholeTextWouldOrLeavesThem)
     ProgramLines field;
     for (const QString& line : edit.lines)
         field.append(line);
-    field.userEdit(edit.before, 0);
+    userEdit(field, edit.before, 0);
     ASSERT_EQ(field.text(), edit.before);
     const LinesEdit lines = replacingLines(edit.before, edit.from, edit.to, edit.typed);
     ProgramLines wholeText = field;
-    wholeText.userEdit(lines.edited, lines.from + QString(edit.typed).size());
+    userEdit(wholeText, lines.edited, lines.from + QString(edit.typed).size());
 
     EXPECT_EQ(field.replaceUserLines(lines.from, lines.to, edit.typed), !edit.wholeText);
     if (edit.wholeText)
@@ -179,16 +187,16 @@ TEST(ProgramLines, ALineWrittenAfterItsLikenessKeepsItsPlace)
 {
     ProgramLines field;
     field.append("Abstand: 1.00 s");
-    field.userEdit("note\nAbstand: 1.00 s\nAbstand: 2.00 s\n", 37);
+    userEdit(field, "note\nAbstand: 1.00 s\nAbstand: 2.00 s\n", 37);
     field.append("Abstand: 2.00 s");
     const QString before = field.text();
     EXPECT_FALSE(field.replaceUserLines(0, 4, "x"));
     EXPECT_EQ(field.text(), before);
 
-    field.userEdit("x" + before.mid(4), 1);
+    userEdit(field, "x" + before.mid(4), 1);
     // Typed at the end of the user's likeness, which stays where it is typed.
     const QString typed = QString(field.text()).insert(33, u'y');
-    field.userEdit(typed, 34);
+    userEdit(field, typed, 34);
     EXPECT_EQ(field.text(), typed);
 }
 
@@ -236,7 +244,7 @@ TEST(ProgramLines, DragTakesTheUserTextOnly)
         ProgramLines field;
         field.append("Abstand: 1.00 s");
         field.append("Abstand: 2.00 s");
-        field.userEdit(before, 0);
+        userEdit(field, before, 0);
         field.drag(drag.from, drag.to, drag.at, drag.move);
         EXPECT_EQ(field.text(), drag.expected ? QString(drag.expected) : before) << drag.name;
         EXPECT_EQ(changed(before, field.changes()), field.text()) << drag.name;
@@ -254,7 +262,7 @@ TEST(ProgramLines, AppendTakesAnEmptyLastLineOrStartsANewOne)
     const AppendCase cases[] = {{"", false}, {"note", true}, {"note\n", false}};
     for (const auto& [before, newLine] : cases) {
         ProgramLines field;
-        field.userEdit(before, 0);
+        userEdit(field, before, 0);
         EXPECT_EQ(field.append("Abstand: 1.00 s"), newLine) << before;
         EXPECT_EQ(field.text(), QString(before) + (newLine ? "\n" : "") + "Abstand: 1.00 s");
     }
@@ -266,7 +274,7 @@ TEST(ProgramLines, ClearForgetsTheLines)
     field.append("Abstand: 1.00 s");
     field.clear();
     EXPECT_EQ(field.text(), "");
-    field.userEdit("x", 1);
+    userEdit(field, "x", 1);
     EXPECT_EQ(field.text(), "x");
 }
 
@@ -323,7 +331,7 @@ RC_GTEST_PROP(ProgramLines, AnyEditKeepsTheLinesAndLosesNoUserText, ())
         const QString typed = fromLetters(*rc::gen::container<std::string>(
             *rc::gen::inRange(0, 3), rc::gen::element('a', 'b', '\n')));
         const QString edited = before.left(from) + typed + before.mid(to);
-        const qsizetype cursor = field.userEdit(edited, from + typed.size());
+        const qsizetype cursor = userEdit(field, edited, from + typed.size());
         const QString& after = field.text();
         RC_LOG() << '"' << edited.toStdString() << "\" taken as \"" << after.toStdString()
                  << "\"\n";
@@ -341,34 +349,83 @@ RC_GTEST_PROP(ProgramLines, AnyEditKeepsTheLinesAndLosesNoUserText, ())
     }
 }
 
+// Lines of few letters, often alike, and edits of them.
+QString generatedLine(int shortest)
+{
+    return fromLetters(*rc::gen::container<std::string>(*rc::gen::inRange(shortest, 3),
+                                                        rc::gen::element('a', 'b')));
+}
+
+QString generatedTyping()
+{
+    return fromLetters(*rc::gen::container<std::string>(*rc::gen::inRange(0, 4),
+                                                        rc::gen::element('a', 'b', '\n')));
+}
+
+// Any edit, reported as a document reports it: it may reach beyond what it
+// changed. The field reads only around it, and ends as the whole text would,
+// whatever came before.
+RC_GTEST_PROP(ProgramLines, AnEditEndsAsTheWholeTextWould, ())
+{
+    ProgramLines field;
+    WholeTextLines wholeText;
+    const int steps = *rc::gen::inRange(1, 40);
+    for (int step = 0; step < steps; ++step) {
+        if (*rc::gen::inRange(0, 4) == 0) {
+            const QString line = generatedLine(0);
+            field.append(line);
+            wholeText.append(line);
+            continue;
+        }
+        const QString before = field.text();
+        const auto from = *rc::gen::inRange<qsizetype>(0, before.size() + 1);
+        const auto to = *rc::gen::inRange<qsizetype>(from, before.size() + 1);
+        const QString typed = generatedTyping();
+        const auto reportFrom = *rc::gen::inRange<qsizetype>(0, from + 1);
+        const auto reportTo = *rc::gen::inRange<qsizetype>(to, before.size() + 1);
+        const QString edited = before.left(from) + typed + before.mid(to);
+        const qsizetype cursor = from + typed.size();
+        RC_LOG() << '"' << before.toStdString() << "\" edited to \"" << edited.toStdString()
+                 << "\"\n";
+        const qsizetype placed = field.userEdit(
+            {reportFrom, reportTo, before.sliced(reportFrom, from - reportFrom) + typed +
+                                       before.sliced(to, reportTo - to)},
+            cursor);
+        RC_ASSERT(placed == wholeText.userEdit(edited, cursor));
+        RC_ASSERT(field.text() == wholeText.text());
+        RC_ASSERT(field.tookEditAsMade() == (field.text() == edited));
+    }
+}
+
 // A user's edit of whole lines, taken without the whole text where that is
 // sure to change nothing, leaves the same text and program lines as the
 // whole text would, whatever came before.
 RC_GTEST_PROP(ProgramLines, AnEditOfUserLinesEndsAsTheWholeTextWould, ())
 {
     ProgramLines lines;
-    ProgramLines wholeText;
+    ProgramLines edited;
+    WholeTextLines wholeText;
     bool anyTaken = false;
     const int steps = *rc::gen::inRange(1, 30);
     for (int step = 0; step < steps; ++step) {
         const int action = *rc::gen::inRange(0, 4);
         if (action == 0) {
-            const QString line = fromLetters(*rc::gen::container<std::string>(
-                *rc::gen::inRange(0, 3), rc::gen::element('a', 'b')));
+            const QString line = generatedLine(0);
             lines.append(line);
+            edited.append(line);
             wholeText.append(line);
             continue;
         }
         const QString before = wholeText.text();
-        const QString typed = fromLetters(*rc::gen::container<std::string>(
-            *rc::gen::inRange(0, 4), rc::gen::element('a', 'b', '\n')));
+        const QString typed = generatedTyping();
         if (action == 1) {
             // Any edit, which may put a user's line before a program line that reads the same.
             const auto from = *rc::gen::inRange<qsizetype>(0, before.size() + 1);
             const auto to = *rc::gen::inRange<qsizetype>(from, before.size() + 1);
-            const QString edited = before.left(from) + typed + before.mid(to);
-            lines.userEdit(edited, from + typed.size());
-            wholeText.userEdit(edited, from + typed.size());
+            const QString text = before.left(from) + typed + before.mid(to);
+            userEdit(lines, text, from + typed.size());
+            userEdit(edited, text, from + typed.size());
+            wholeText.userEdit(text, from + typed.size());
         } else {
             const auto lineCount = before.count('\n') + 1;
             const auto first = *rc::gen::inRange<qsizetype>(0, lineCount);
@@ -378,11 +435,13 @@ RC_GTEST_PROP(ProgramLines, AnEditOfUserLinesEndsAsTheWholeTextWould, ())
             anyTaken = anyTaken || taken;
             if (!taken) {
                 RC_ASSERT(lines.text() == before);
-                lines.userEdit(edit.edited, edit.from + typed.size());
+                userEdit(lines, edit.edited, edit.from + typed.size());
             }
+            userEdit(edited, edit.edited, edit.from + typed.size());
             wholeText.userEdit(edit.edited, edit.from + typed.size());
         }
-        RC_ASSERT(lines == wholeText);
+        RC_ASSERT(lines == edited);
+        RC_ASSERT(edited.text() == wholeText.text());
     }
     RC_CLASSIFY(anyTaken, "an edit taken without the whole text");
 }
