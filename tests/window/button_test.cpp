@@ -1,6 +1,7 @@
-// The buttons as a person meets them: "Ereignis" drawn down while anything
-// holds it; the other three click when released over them, and Space, Return
-// and Enter press whichever has the focus.
+// The form's four buttons as a person meets them: a mouse click on the other
+// three leaves the focus on "Ereignis", so that its keys go on pressing it;
+// they click when released over them; Space, Return and Enter press
+// whichever has the focus.
 #include "form1_fixture.h"
 
 #include <QTimer>
@@ -14,28 +15,39 @@ int eventLoopEndsWithin100Ms()
     return QApplication::exec();
 }
 
-TEST_F(Form1Test, EreignisIsDrawnDownWhileAnyPressHoldsIt)
+// A mouse click on another button leaves the focus where it was, so that the
+// keys go on pressing "Ereignis"; a click on "Ereignis" brings the focus back.
+TEST_F(Form1Test, ClicksOnOtherButtonsLeaveTheFocus)
 {
-    auto* ereignis = widget<QAbstractButton>("Button_Ereignis");
-    const struct {
-        const char* step;
-        std::function<void()> input;
-        bool down;
-    } steps[] = {
-        {"mouse down", [this] { sendMouse(QEvent::MouseButtonPress, "Button_Ereignis"); }, true},
-        {"Space down too", [this] { sendKey(QEvent::KeyPress, Qt::Key_Space); }, true},
-        {"mouse up", [this] { sendMouse(QEvent::MouseButtonRelease, "Button_Ereignis"); }, true},
-        {"Space up", [this] { sendKey(QEvent::KeyRelease, Qt::Key_Space); }, false},
-        {"Return down", [this] { sendKey(QEvent::KeyPress, Qt::Key_Return); }, true},
-        {"Return up", [this] { sendKey(QEvent::KeyRelease, Qt::Key_Return); }, false},
-        {"keypad Enter down", [this] { sendKey(QEvent::KeyPress, Qt::Key_Enter); }, true},
-        {"keypad Enter up", [this] { sendKey(QEvent::KeyRelease, Qt::Key_Enter); }, false},
-    };
-    for (const auto& step : steps) {
-        now += 300;
-        step.input();
-        EXPECT_EQ(ereignis->isDown(), step.down) << step.step;
+    for (const char* other : {"Button_stabw", "Button1", "Button_ende"}) {
+        SCOPED_TRACE(other);
+        QWidget* button = widget(other);
+        const QPoint outside(-20, -20);
+        QTest::mousePress(button, Qt::LeftButton);
+        // "ENDE" would end the test: its press is dragged off.
+        QTest::mouseRelease(button, Qt::LeftButton, {},
+                            QString(other) == "Button_ende" ? outside : button->rect().center());
+        EXPECT_EQ(focused(), "Button_Ereignis");
     }
+    QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
+    EXPECT_EQ(focused(), "Memo_anzeige");
+    QTest::mouseClick(widget("Button_Ereignis"), Qt::LeftButton);
+    EXPECT_EQ(focused(), "Button_Ereignis");
+}
+
+// QTest's key events carry no stamp, so they are timed when they arrive.
+TEST_F(Form1Test, SpaceAndEnterPressTheFocusedButton)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(memo(), "") << "the first press only starts";
+    now += 1500;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    now += 2500;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    now += 1000;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(memo(), "Abstand: 1.50 s\nAbstand: 2.50 s\nAbstand: 1.00 s");
+    EXPECT_EQ(text("Edit_mw"), "1.67");
 }
 
 // "Statistik", "Tabelle" and "ENDE" do nothing while held, nor when the

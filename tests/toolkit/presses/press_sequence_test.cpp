@@ -1,8 +1,8 @@
-// Generated sequences of physical downs and ups on the form, however the
-// display server repeats, reroutes or loses them, against a plain model: each
-// physical down on "Ereignis" is one event at its own stamp. ctest fixes the
-// seed; RapidCheck prints what fails, shrunk.
-#include "press_fixture.h"
+// Generated sequences of physical downs and ups on the lone button and its
+// window, however the display server repeats, reroutes or loses them, against
+// a plain model: each physical down on the button is one click at its own
+// stamp. ctest fixes the seed; RapidCheck prints what fails, shrunk.
+#include "lone_button_fixture.h"
 
 #include <rapidcheck/gtest.h>
 
@@ -23,8 +23,8 @@ enum class Act { Down, Up, Shift, FocusAway, FocusBack };
 
 std::ostream& operator<<(std::ostream& out, Source source)
 {
-    constexpr const char* names[] = {"Mouse",  "Finger1", "Finger2",     "Finger3",
-                                     "Space",  "Return",  "KeypadEnter", "Select"};
+    constexpr const char* names[] = {"Mouse", "Finger1", "Finger2",     "Finger3",
+                                     "Space", "Return",  "KeypadEnter", "Select"};
     return out << names[static_cast<int>(source)];
 }
 
@@ -47,8 +47,8 @@ struct Action {
     std::int64_t afterMs;
     // How late the program gets to its input.
     std::int64_t lateMs;
-    // Downs of the mouse and fingers: on "Ereignis", or on the window outside
-    // every control.
+    // Downs of the mouse and fingers: on the button, or on the window outside
+    // both buttons.
     bool onButton;
     // Finger downs: Qt makes mouse events of the first finger too.
     bool asMouseToo;
@@ -62,11 +62,10 @@ struct Action {
 
     friend std::ostream& operator<<(std::ostream& out, const Action& a)
     {
-        return out << "{act " << a.act << ", source " << a.source << ", after "
-                   << a.afterMs << ", late " << a.lateMs << ", on button " << a.onButton
-                   << ", as mouse too " << a.asMouseToo << ", repeats " << a.repeats
-                   << ", interval " << a.intervalMs << ", timer late " << a.timerLateMs << ", lost "
-                   << a.lost << "}";
+        return out << "{act " << a.act << ", source " << a.source << ", after " << a.afterMs
+                   << ", late " << a.lateMs << ", on button " << a.onButton << ", as mouse too "
+                   << a.asMouseToo << ", repeats " << a.repeats << ", interval " << a.intervalMs
+                   << ", timer late " << a.timerLateMs << ", lost " << a.lost << "}";
     }
 };
 
@@ -114,8 +113,8 @@ int fingerOf(Source source)
 }
 
 // The physical world, the display server that reports it to the program, and
-// the model of what the program must show.
-class PressSequence : public PressTest {
+// the model of the clicks the button must make.
+class PressSequence : public LoneButtonTest {
   protected:
     void run(const std::vector<Action>& actions)
     {
@@ -123,13 +122,13 @@ class PressSequence : public PressTest {
             repeatUntil(now + action.afterMs, action.lateMs);
             now += action.afterMs;
             perform(action);
-            RC_ASSERT(memo().toStdString() == expectedMemo().toStdString());
+            RC_ASSERT(pressTimes == expected);
         }
         // Drawn down while a press that it knows of holds it.
         const bool held =
             !believedDown.empty() || mouseDown.value_or(false) ||
             std::ranges::any_of(fingersDown, [](const auto& finger) { return finger.second; });
-        RC_ASSERT(widget<QAbstractButton>("Button_Ereignis")->isDown() == held);
+        RC_ASSERT(button->isDown() == held);
     }
 
   private:
@@ -194,7 +193,7 @@ class PressSequence : public PressTest {
         keysDown[a.source] = {a.repeats, a.intervalMs, a.timerLateMs,
                               now + repeatDelayMs() + a.timerLateMs};
         if (focusOnButton)
-            expectEvent();
+            expectPress();
         deliver({now, a.source, QEvent::KeyPress, false}, a.lateMs);
     }
 
@@ -272,9 +271,9 @@ class PressSequence : public PressTest {
             return;
         focusOnButton = toButton;
         if (toButton) {
-            widget("Button_Ereignis")->setFocus(Qt::BacktabFocusReason);
+            button->setFocus(Qt::BacktabFocusReason);
         } else {
-            widget("Button_stabw")->setFocus(Qt::TabFocusReason);
+            elsewhere.setFocus(Qt::TabFocusReason);
             believedDown.clear();
         }
         // A known limit: a key held while the focus leaves and comes back
@@ -290,10 +289,10 @@ class PressSequence : public PressTest {
         if (mouseDown.has_value() == down)
             return;
         const bool onButton = down ? a.onButton : *mouseDown;
-        QWidget* target = onButton ? widget("Button_Ereignis") : window();
+        QWidget* target = onButton ? static_cast<QWidget*>(button) : &window;
         const QPoint at = onButton ? target->rect().center() : blankSpot();
         if (down && onButton)
-            expectEvent();
+            expectPress();
         lateMs = a.lateMs;
         QMouseEvent event(down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at,
                           target->mapToGlobal(at), Qt::LeftButton,
@@ -315,8 +314,8 @@ class PressSequence : public PressTest {
         if (down) {
             alsoAsMouse = a.asMouseToo;
             if (a.onButton)
-                expectEvent();
-            touchDown(fingerOf(a.source), a.onButton ? "Button_Ereignis" : nullptr);
+                expectPress();
+            touchDown(fingerOf(a.source), a.onButton);
             fingersDown[a.source] = a.onButton;
         } else {
             touchUp(fingerOf(a.source));
@@ -339,7 +338,7 @@ class PressSequence : public PressTest {
     std::int64_t handledAt = 0;
 };
 
-RC_GTEST_FIXTURE_PROP(PressSequence, EachPhysicalDownOnTheButtonIsOneEvent, ())
+RC_GTEST_FIXTURE_PROP(PressSequence, EachPhysicalDownOnTheButtonIsOneClick, ())
 {
     run(*rc::gen::container<std::vector<Action>>(anAction()));
 }

@@ -1,13 +1,17 @@
-#include "press_fixture.h"
+// Each way of pressing the lone button: one click for each physical press, at
+// the press's own time, however the display server stamps, repeats and
+// delivers it.
+#include "lone_button_fixture.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
 
-// The line appears as the button goes down, however long it is held and
+// The click comes as the button goes down, however long it is held and
 // whether the press is of a key or the mouse button.
-TEST_F(PressTest, EachPressShowsItsGapAtOnce)
+TEST_F(LoneButtonTest, EachPressClicksAtOnce)
 {
     const struct {
         Input input;
@@ -19,20 +23,19 @@ TEST_F(PressTest, EachPressShowsItsGapAtOnce)
         {Input::Mouse, 30, 10},    {Input::KeypadEnter, 20'000, 8}, {Input::Mouse, 10, 60},
     };
     for (const auto& press : presses) {
-        now = lastEvent.value_or(now) + press.afterMs;
+        now = expected.empty() ? now + press.afterMs : expected.back() + press.afterMs;
         down(press.input);
-        expectEvent();
-        EXPECT_EQ(memo(), expectedMemo()) << "while held";
+        expectPress();
+        EXPECT_EQ(pressTimes, expected) << "while held";
         now += press.holdMs;
         up(press.input);
     }
-    EXPECT_EQ(memo(), expectedMemo());
-    EXPECT_EQ(text("Edit_mw"), "3.50");
+    EXPECT_EQ(pressTimes, expected);
 }
 
 // Two lanes, two hands or two observers: a press that begins while another is
-// held is an event of its own, and so is the held one's successor.
-TEST_F(PressTest, OverlappingPressesAreAnEventEach)
+// held is a click of its own, and so is the held one's successor.
+TEST_F(LoneButtonTest, OverlappingPressesAreAClickEach)
 {
     const Input inputs[] = {Input::Mouse, Input::Space, Input::Return, Input::KeypadEnter,
                             Input::Select};
@@ -40,19 +43,18 @@ TEST_F(PressTest, OverlappingPressesAreAnEventEach)
         for (const Input second : inputs) {
             if (first == second)
                 continue;
-            SCOPED_TRACE(testing::Message()
-                         << "first " << first << ", second " << second);
+            SCOPED_TRACE(testing::Message() << "first " << first << ", second " << second);
             now += 900;
             down(first);
-            expectEvent();
+            expectPress();
             now += 40;
             down(second);
-            expectEvent();
+            expectPress();
             now += 110;
             up(first);
             now += 40;
             up(second);
-            EXPECT_EQ(memo(), expectedMemo());
+            EXPECT_EQ(pressTimes, expected);
         }
     }
     // Alternating keys, each held past the next one's press.
@@ -60,39 +62,39 @@ TEST_F(PressTest, OverlappingPressesAreAnEventEach)
         const Input key = i % 2 ? Input::Return : Input::Space;
         now += 100;
         down(key);
-        expectEvent();
+        expectPress();
         now += 50;
         if (i > 0)
             up(i % 2 ? Input::Space : Input::Return);
     }
-    EXPECT_EQ(memo(), expectedMemo());
+    EXPECT_EQ(pressTimes, expected);
 }
 
 // The second press of a double click comes as a double-click event, with or
 // without a press event before it.
-TEST_F(PressTest, DoubleClickIsTwoEvents)
+TEST_F(LoneButtonTest, DoubleClickIsTwoClicks)
 {
     for (const bool withPress : {false, true}) {
         SCOPED_TRACE(withPress);
         now += 1000;
-        sendMouse(QEvent::MouseButtonPress, "Button_Ereignis");
-        expectEvent();
+        sendMouse(QEvent::MouseButtonPress);
+        expectPress();
         now += 60;
-        sendMouse(QEvent::MouseButtonRelease, "Button_Ereignis");
+        sendMouse(QEvent::MouseButtonRelease);
         now += 120;
         if (withPress)
-            sendMouse(QEvent::MouseButtonPress, "Button_Ereignis");
-        sendMouse(QEvent::MouseButtonDblClick, "Button_Ereignis");
-        expectEvent();
+            sendMouse(QEvent::MouseButtonPress);
+        sendMouse(QEvent::MouseButtonDblClick);
+        expectPress();
         now += 60;
-        sendMouse(QEvent::MouseButtonRelease, "Button_Ereignis");
-        EXPECT_EQ(memo(), expectedMemo());
+        sendMouse(QEvent::MouseButtonRelease);
+        EXPECT_EQ(pressTimes, expected);
     }
 }
 
-// A held key makes one event, whichever way the display server repeats it;
+// A held key makes one click, whichever way the display server repeats it;
 // a new press right after its release makes another.
-TEST_F(PressTest, HeldKeyIsOneEvent)
+TEST_F(LoneButtonTest, HeldKeyIsOneClick)
 {
     // Repeats as presses marked as such, as presses only, or as release and
     // press pairs with one stamp; those Qt may leave unmarked, and on a busy
@@ -105,7 +107,7 @@ TEST_F(PressTest, HeldKeyIsOneEvent)
             SCOPED_TRACE(testing::Message() << "key " << key << ", repeat " << repeatNames[repeat]);
             now += 1000;
             down(key);
-            expectEvent();
+            expectPress();
             for (int i = 0; i < 30; ++i) {
                 now += 33;
                 if (repeat != PressesOnly)
@@ -116,42 +118,42 @@ TEST_F(PressTest, HeldKeyIsOneEvent)
             }
             now += 100;
             up(key);
-            EXPECT_EQ(memo(), expectedMemo());
+            EXPECT_EQ(pressTimes, expected);
             now += 60;
             down(key);
-            expectEvent();
+            expectPress();
             up(key);
-            EXPECT_EQ(memo(), expectedMemo());
+            EXPECT_EQ(pressTimes, expected);
         }
     }
 }
 
 // Remote controls and presenters press with Select ("OK"): timed by its
 // stamp, however late the program gets to it.
-TEST_F(PressTest, SelectIsTimedByItsStamp)
+TEST_F(LoneButtonTest, SelectIsTimedByItsStamp)
 {
     for (const std::int64_t late : {0, 300, 40, 250}) {
         now += 1000;
         lateMs = late;
         down(Input::Select);
-        expectEvent();
+        expectPress();
         now += 90;
         up(Input::Select);
     }
-    EXPECT_EQ(memo(), expectedMemo());
+    EXPECT_EQ(pressTimes, expected);
 }
 
 // Keys are known by their scan code, which X and Wayland give: Space goes
 // down, Shift goes down, and on layouts with a no-break space on Shift+Space
 // Space repeats and comes up as that.
-TEST_F(PressTest, ShiftDuringAHoldLeavesNoKeyDown)
+TEST_F(LoneButtonTest, ShiftDuringAHoldLeavesNoKeyDown)
 {
     const quint32 space = scanCodeOf(Input::Space);
     for (const bool repeats : {false, true}) {
         SCOPED_TRACE(repeats);
         now += 1000;
         sendKey(QEvent::KeyPress, Qt::Key_Space, false, space);
-        expectEvent();
+        expectPress();
         now += 800;
         for (int i = 0; repeats && i < 10; ++i) {
             now += 40;
@@ -159,26 +161,26 @@ TEST_F(PressTest, ShiftDuringAHoldLeavesNoKeyDown)
         }
         now += 30;
         sendKey(QEvent::KeyRelease, Qt::Key_nobreakspace, false, space);
-        EXPECT_FALSE(widget<QAbstractButton>("Button_Ereignis")->isDown());
+        EXPECT_FALSE(button->isDown());
         now += 150;
         sendKey(QEvent::KeyPress, Qt::Key_Space, false, space);
-        expectEvent();
+        expectPress();
         now += 80;
         sendKey(QEvent::KeyRelease, Qt::Key_Space, false, space);
-        EXPECT_EQ(memo(), expectedMemo());
+        EXPECT_EQ(pressTimes, expected);
     }
 }
 
 // Space is held past the repeat delay and released while another client
 // grabs the keyboard (a screen locker, an overview, a pop-up): on X the
 // window hears of the grab but not of the release, and Qt tells the widgets
-// nothing. The presses after it are an event each.
-TEST_F(PressTest, ReleaseTakenByAGrabSwallowsNoLaterPress)
+// nothing. The presses after it are a click each.
+TEST_F(LoneButtonTest, ReleaseTakenByAGrabSwallowsNoLaterPress)
 {
     const quint32 space = scanCodeOf(Input::Space);
     now += 1000;
     sendKey(QEvent::KeyPress, Qt::Key_Space, false, space);
-    expectEvent();
+    expectPress();
     // Repeated as presses only, as X does with detectable auto-repeat.
     now += repeatDelayMs();
     for (int i = 0; i < 20; ++i) {
@@ -188,16 +190,16 @@ TEST_F(PressTest, ReleaseTakenByAGrabSwallowsNoLaterPress)
     for (int i = 0; i < 3; ++i) {
         now += 1000;
         sendKey(QEvent::KeyPress, Qt::Key_Space, false, space);
-        expectEvent();
+        expectPress();
         now += 90;
         sendKey(QEvent::KeyRelease, Qt::Key_Space, false, space);
     }
-    EXPECT_EQ(memo(), expectedMemo());
-    EXPECT_FALSE(widget<QAbstractButton>("Button_Ereignis")->isDown());
+    EXPECT_EQ(pressTimes, expected);
+    EXPECT_FALSE(button->isDown());
 }
 
-// The focus leaves "Ereignis" while a key is down on it, and comes back.
-TEST_F(PressTest, KeyHeldWhileTheFocusLeaves)
+// The focus leaves the button while a key is down on it, and comes back.
+TEST_F(LoneButtonTest, KeyHeldWhileTheFocusLeaves)
 {
     enum Meanwhile { ReleasedElsewhere, RepeatsMarked, RepeatsAsUnmarkedPairs };
     const char* const meanwhileNames[] = {"released elsewhere", "repeats marked",
@@ -206,11 +208,11 @@ TEST_F(PressTest, KeyHeldWhileTheFocusLeaves)
         SCOPED_TRACE(meanwhileNames[meanwhile]);
         now += 1000;
         down(Input::Return);
-        expectEvent();
-        widget("Button_ende")->setFocus(Qt::TabFocusReason);
+        expectPress();
+        elsewhere.setFocus(Qt::TabFocusReason);
         if (meanwhile == ReleasedElsewhere)
             up(Input::Return);
-        widget("Button_Ereignis")->setFocus(Qt::BacktabFocusReason);
+        button->setFocus(Qt::BacktabFocusReason);
         for (int i = 0; meanwhile != ReleasedElsewhere && i < 10; ++i) {
             now += 33;
             if (meanwhile == RepeatsAsUnmarkedPairs)
@@ -220,16 +222,16 @@ TEST_F(PressTest, KeyHeldWhileTheFocusLeaves)
         now += 200;
         if (meanwhile == ReleasedElsewhere) {
             down(Input::Return);
-            expectEvent();
+            expectPress();
         }
         up(Input::Return);
-        EXPECT_EQ(memo(), expectedMemo());
+        EXPECT_EQ(pressTimes, expected);
     }
 }
 
 // A click that no press made is timed when it arrives; nothing of an earlier
 // press is taken for it.
-TEST_F(PressTest, ClickWithoutAPressIsTimedOnArrival)
+TEST_F(LoneButtonTest, ClickWithoutAPressIsTimedOnArrival)
 {
     enum Before { SpaceHeldWhileTheFocusMovesOn, ReturnPressed, MousePressDraggedOff };
     const char* const beforeNames[] = {"Space held while the focus moves on", "Return pressed",
@@ -238,11 +240,11 @@ TEST_F(PressTest, ClickWithoutAPressIsTimedOnArrival)
          {SpaceHeldWhileTheFocusMovesOn, ReturnPressed, MousePressDraggedOff}) {
         SCOPED_TRACE(beforeNames[before]);
         now += 1000;
-        expectEvent();
+        expectPress();
         switch (before) {
         case SpaceHeldWhileTheFocusMovesOn:
             down(Input::Space);
-            widget("Button_ende")->setFocus(Qt::TabFocusReason);
+            elsewhere.setFocus(Qt::TabFocusReason);
             now += 300;
             up(Input::Space);
             break;
@@ -250,52 +252,41 @@ TEST_F(PressTest, ClickWithoutAPressIsTimedOnArrival)
             keyPress(Qt::Key_Return, 80);
             break;
         case MousePressDraggedOff:
-            mousePress("Button_Ereignis", 200, {-20, -20});
+            mousePress(200, {-20, -20});
             break;
         }
         for (const std::int64_t afterMs : {3400, 500}) {
             now += afterMs;
-            activate("Button_Ereignis");
-            expectEvent();
-            EXPECT_EQ(memo(), expectedMemo());
+            activate();
+            expectPress();
+            EXPECT_EQ(pressTimes, expected);
         }
-        widget("Button_Ereignis")->setFocus();
+        button->setFocus();
     }
 }
 
-// A mouse click on another button leaves the focus where it was, so that the
-// keys go on pressing "Ereignis"; a click on "Ereignis" brings the focus back.
-TEST_F(PressTest, ClicksOnOtherButtonsLeaveTheFocus)
+// Drawn down while anything holds it, whatever lets go first.
+TEST_F(LoneButtonTest, IsDrawnDownWhileAnyPressHoldsIt)
 {
-    for (const char* other : {"Button_stabw", "Button1", "Button_ende"}) {
-        SCOPED_TRACE(other);
-        QWidget* button = widget(other);
-        const QPoint outside(-20, -20);
-        QTest::mousePress(button, Qt::LeftButton);
-        // "ENDE" would end the test: its press is dragged off.
-        QTest::mouseRelease(button, Qt::LeftButton, {},
-                            QString(other) == "Button_ende" ? outside : button->rect().center());
-        EXPECT_EQ(focused(), "Button_Ereignis");
+    const struct {
+        const char* step;
+        std::function<void()> input;
+        bool down;
+    } steps[] = {
+        {"mouse down", [this] { sendMouse(QEvent::MouseButtonPress); }, true},
+        {"Space down too", [this] { sendKey(QEvent::KeyPress, Qt::Key_Space); }, true},
+        {"mouse up", [this] { sendMouse(QEvent::MouseButtonRelease); }, true},
+        {"Space up", [this] { sendKey(QEvent::KeyRelease, Qt::Key_Space); }, false},
+        {"Return down", [this] { sendKey(QEvent::KeyPress, Qt::Key_Return); }, true},
+        {"Return up", [this] { sendKey(QEvent::KeyRelease, Qt::Key_Return); }, false},
+        {"keypad Enter down", [this] { sendKey(QEvent::KeyPress, Qt::Key_Enter); }, true},
+        {"keypad Enter up", [this] { sendKey(QEvent::KeyRelease, Qt::Key_Enter); }, false},
+    };
+    for (const auto& step : steps) {
+        now += 300;
+        step.input();
+        EXPECT_EQ(button->isDown(), step.down) << step.step;
     }
-    QTest::mouseClick(widget("Memo_anzeige"), Qt::LeftButton);
-    EXPECT_EQ(focused(), "Memo_anzeige");
-    QTest::mouseClick(widget("Button_Ereignis"), Qt::LeftButton);
-    EXPECT_EQ(focused(), "Button_Ereignis");
-}
-
-// QTest's key events carry no stamp, so they are timed when they arrive.
-TEST_F(Form1Test, SpaceAndEnterPressTheFocusedButton)
-{
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_EQ(memo(), "") << "the first press only starts";
-    now += 1500;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    now += 2500;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    now += 1000;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-    EXPECT_EQ(memo(), "Abstand: 1.50 s\nAbstand: 2.50 s\nAbstand: 1.00 s");
-    EXPECT_EQ(text("Edit_mw"), "1.67");
 }
 
 // Presses whose stamps come from all kinds of display servers, and how late
@@ -315,12 +306,13 @@ struct StampCase {
         std::int64_t displayPausedMs = 0;
     };
     std::vector<Step> steps;
-    QStringList lines;
+    // The gaps between the clicks' press times.
+    std::vector<std::int64_t> gapsMs;
 
     friend void PrintTo(const StampCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class StampTest : public Form1Test, public testing::WithParamInterface<StampCase> {};
+class StampTest : public LoneButtonTest, public testing::WithParamInterface<StampCase> {};
 
 TEST_P(StampTest, GapsRunFromPressToPress)
 {
@@ -332,11 +324,11 @@ TEST_P(StampTest, GapsRunFromPressToPress)
         lateMs = step.lateMs;
         stampClockAheadMs -= step.displayPausedMs;
         if (step.unstamped)
-            activate("Button_Ereignis");
+            activate();
         else
-            mousePress("Button_Ereignis");
+            mousePress();
     }
-    EXPECT_EQ(memo(), c.lines.join('\n'));
+    EXPECT_EQ(gaps(), c.gapsMs);
 }
 
 constexpr std::int64_t Hour = 3'600'000;
@@ -354,27 +346,27 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   0,
                   {{0, 60'000}, {300, 59'700}, {300, 59'400}, {300, 59'100}, {300, 58'800}},
-                  {"Abstand: 0.30 s", "Abstand: 0.30 s", "Abstand: 0.30 s", "Abstand: 0.30 s"}},
+                  {300, 300, 300, 300}},
         StampCase{"AcrossTheWrapOfTheStamps",
                   true,
                   0,
                   {{0, 0}, {15'000, 20}, {10'000, 0}},
-                  {"Abstand: 15.00 s", "Abstand: 10.00 s"}},
+                  {15'000, 10'000}},
         StampCase{"NoStampsAtAll",
                   true,
                   0,
                   {{0, 0, true}, {1500, 0, true}, {2000, 250, true}},
-                  {"Abstand: 1.50 s", "Abstand: 2.25 s"}},
+                  {1500, 2250}},
         StampCase{"AnotherMachineHoursBehind",
                   false,
                   -5 * Hour,
                   DeliveredUnevenly,
-                  {"Abstand: 0.97 s", "Abstand: 2.00 s", "Abstand: 1.50 s", "Abstand: 1.00 s"}},
+                  {970, 2000, 1500, 1000}},
         StampCase{"AnotherMachineHoursAhead",
                   false,
                   3 * Hour,
                   DeliveredUnevenly,
-                  {"Abstand: 0.97 s", "Abstand: 2.00 s", "Abstand: 1.50 s", "Abstand: 1.00 s"}},
+                  {970, 2000, 1500, 1000}},
         // Its stamps skip the ten minutes: the gap across them is timed as
         // delivered, off by the 20 ms that its press was later than the next
         // one; then the stamps time the gaps again.
@@ -382,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   3 * Hour,
                   {{0, 5}, {1000, 5}, {600'000, 25, false, 600'000}, {1500, 5}, {2000, 40}},
-                  {"Abstand: 1.00 s", "Abstand: 600.02 s", "Abstand: 1.48 s", "Abstand: 2.00 s"}}),
+                  {1000, 600'020, 1480, 2000}}),
     [](const testing::TestParamInfo<StampCase>& info) { return info.param.name; });
 
 } // namespace
