@@ -3,6 +3,9 @@
 // delivers it.
 #include "lone_button_fixture.h"
 
+#include <QMenu>
+#include <qpa/qwindowsysteminterface.h>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -262,6 +265,52 @@ TEST_F(LoneButtonTest, ClickWithoutAPressIsTimedOnArrival)
             EXPECT_EQ(pressTimes, expected);
         }
         button->setFocus();
+    }
+}
+
+// While a menu is open Qt hands it every press of the mouse, wherever the
+// display server delivers it: to the menu, which holds the mouse on X and
+// Wayland, or to the window under the pointer. A press on the button beside
+// the menu closes the menu and clicks at its stamp, and its release lets the
+// button up; a press on the menu where it lies over the button is the menu's.
+TEST_F(LoneButtonTest, PressWhileAMenuIsOpen)
+{
+    const QPoint onButton = button->geometry().center();
+    const struct {
+        const char* name;
+        QPoint menuAt;
+        bool clicks;
+    } menus[] = {{"beside the button", blankSpot(), true},
+                 {"over the button", onButton - QPoint(10, 10), false}};
+    for (const bool toTheMenu : {true, false}) {
+        for (const auto& m : menus) {
+            SCOPED_TRACE(testing::Message()
+                         << m.name
+                         << (toTheMenu ? ", delivered to the menu" : ", delivered to the window"));
+            QMenu menu;
+            menu.addAction("Kopieren");
+            menu.popup(window.mapToGlobal(m.menuAt));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&menu] { return QApplication::activePopupWidget() == &menu; }));
+            now += 1000;
+            if (m.clicks)
+                expectPress();
+            for (const bool down : {true, false}) {
+                const QPoint global = window.mapToGlobal(onButton);
+                QWidget* receiver =
+                    toTheMenu && menu.isVisible() ? static_cast<QWidget*>(&menu) : &window;
+                QWindowSystemInterface::handleMouseEvent<
+                    QWindowSystemInterface::SynchronousDelivery>(
+                    receiver->windowHandle(), stamp(), QPointF(receiver->mapFromGlobal(global)),
+                    QPointF(global), down ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                    down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease);
+                EXPECT_EQ(pressTimes, expected);
+                EXPECT_EQ(button->isDown(), m.clicks && down);
+                EXPECT_EQ(menu.isVisible(), !m.clicks && down);
+                now += 80;
+            }
+            menu.close();
+        }
     }
 }
 
