@@ -1,9 +1,13 @@
 #include "form1_fixture.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -12,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -439,6 +444,40 @@ TEST_F(Form1Test, LongLinesWrapAtWords)
             << note.mid(line.textStart(), line.textLength()).toStdString();
     }
     EXPECT_EQ(memoWidget->horizontalScrollBar()->maximum(), 0);
+}
+
+// Qt's own texts, such as those of the display's context menu, are in the
+// user's language: German where the locale is, English in C.
+TEST_F(Form1Test, ContextMenuInTheUsersLanguage)
+{
+    // A value field's menu, the field's own, reads as Qt's for its text fields;
+    // its paste is there whatever the clipboard holds, which it does not ask.
+    QLineEdit* field = widget<QLineEdit>("Edit_stabw");
+    field->setText("3,61");
+    field->setSelection(0, 1);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, field->rect().center(),
+                              field->mapToGlobal(field->rect().center()));
+    QApplication::sendEvent(field, &request);
+    const std::unique_ptr<QMenu> own(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    ASSERT_TRUE(own);
+    QLineEdit plain("3,61");
+    plain.setSelection(0, 1);
+    QApplication::clipboard()->setText("x");
+    const std::unique_ptr<QMenu> qts(plain.createStandardContextMenu());
+    const auto entries = [](const QMenu& menu) {
+        QStringList all;
+        for (const QAction* entry : menu.actions())
+            all.append(entry->text() + (entry->isEnabled() ? "" : " (off)"));
+        return all.join('\n');
+    };
+    EXPECT_EQ(entries(*own), entries(*qts));
+
+    const std::unique_ptr<QMenu> menu(
+        widget<QPlainTextEdit>("Memo_anzeige")->createStandardContextMenu());
+    const bool german = QLocale().language() == QLocale::German;
+    // The entry's text, then its shortcut after a tab.
+    EXPECT_EQ(menu->actions().front()->text(),
+              QString(german ? "&Rückgängig\tStrg+Z" : "&Undo\tCtrl+Z"));
 }
 
 // Runs the event loop until it ends, or fails after a generous while.

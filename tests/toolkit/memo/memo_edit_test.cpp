@@ -1,15 +1,13 @@
-// The display's rule: every line the program wrote since "Tabelle" stays in
-// it, whole, on a line of its own and in order, whatever the user does there.
-// Cases a reader should see spelt out; memo_sequence_test.cpp generates the rest.
+// The memo's rule: every line the program wrote since the memo was last
+// emptied stays in it, whole, on a line of its own and in order, whatever the
+// user does there. Cases a reader should see spelt out;
+// memo_sequence_test.cpp generates the rest.
 #include "memo_user.h"
 
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QInputMethodEvent>
-#include <QLocale>
 
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
 
@@ -31,10 +29,11 @@ class EditBeforeALine : public MemoEdit, public ::testing::WithParamInterface<Ed
 
 TEST_P(EditBeforeALine, IsNotUndoneIntoIt)
 {
-    record({380, 1010});
+    add("Abstand: 0.38 s");
+    add("Abstand: 1.01 s");
     clickIntoMemo();
     GetParam().edit(*this);
-    click("Button_Ereignis", 500);
+    add("Abstand: 0.50 s");
     clickIntoMemo();
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(memo(), "Abstand: 0.38 s\nAbstand: 1.01 s\nAbstand: 0.50 s");
@@ -75,11 +74,11 @@ class RepairedEdit : public MemoEdit, public ::testing::WithParamInterface<EditC
 
 TEST_P(RepairedEdit, IsOneUndoStep)
 {
-    record({1000});
+    add("Abstand: 1.00 s");
     clickIntoMemo();
     key(Qt::Key_Return);
     type("note");
-    click("Button_Ereignis", 2000);
+    add("Abstand: 2.00 s");
     const QString before = memo();
     ASSERT_EQ(before, "Abstand: 1.00 s\nnote\nAbstand: 2.00 s");
     QApplication::clipboard()->setText("y");
@@ -152,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and leaves no step to undo or redo.
 TEST_F(MemoEdit, BackspaceIntoALineLeavesNoStep)
 {
-    record({1000});
+    add("Abstand: 1.00 s");
     clickIntoMemo();
     key(Qt::Key_Return);
     type("note");
@@ -166,20 +165,21 @@ TEST_F(MemoEdit, BackspaceIntoALineLeavesNoStep)
 
 // A copy of the program's lines pasted right after the last one, or right
 // before the first, goes on lines of its own: it neither joins a line nor
-// stands in for it, and the next gap line follows the program's last.
+// stands in for it, and the next program line follows the program's last.
 class PastedCopy : public MemoEdit, public ::testing::WithParamInterface<Qt::Key> {};
 
 TEST_P(PastedCopy, StaysApartFromTheLines)
 {
     const QString copy = "Abstand: 0.63 s\nAbstand: 0.33 s";
-    record({630, 330});
+    add("Abstand: 0.63 s");
+    add("Abstand: 0.33 s");
     clickIntoMemo();
     key(Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_C, Qt::ControlModifier);
     key(GetParam(), Qt::ControlModifier);
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(memo(), copy + "\n" + copy);
-    click("Button_Ereignis", 500);
+    add("Abstand: 0.50 s");
     EXPECT_EQ(memo(), copy + "\n" + copy + "\nAbstand: 0.50 s");
 }
 
@@ -201,7 +201,7 @@ TEST_F(MemoEdit, UndoAndRedoByKeysAndMenu)
         [](MemoEdit& memo) { memo.key(Qt::Key_Y, Qt::ControlModifier); },
         [](MemoEdit& memo) { memo.menu("edit-redo"); },
     };
-    record({1000});
+    add("Abstand: 1.00 s");
     clickIntoMemo();
     for (const auto& undo : undos) {
         for (const auto& redo : redos) {
@@ -214,39 +214,6 @@ TEST_F(MemoEdit, UndoAndRedoByKeysAndMenu)
             undo(*this);
         }
     }
-}
-
-// Qt's own texts, such as those of the display's context menu, are in the
-// user's language: German where the locale is, English in C.
-TEST_F(MemoEdit, ContextMenuInTheUsersLanguage)
-{
-    // A value field's menu, the field's own, reads as Qt's for its text fields;
-    // its paste is there whatever the clipboard holds, which it does not ask.
-    QLineEdit* field = widget<QLineEdit>("Edit_stabw");
-    field->setText("3,61");
-    field->setSelection(0, 1);
-    QContextMenuEvent request(QContextMenuEvent::Mouse, field->rect().center(),
-                              field->mapToGlobal(field->rect().center()));
-    QApplication::sendEvent(field, &request);
-    const std::unique_ptr<QMenu> own(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
-    ASSERT_TRUE(own);
-    QLineEdit plain("3,61");
-    plain.setSelection(0, 1);
-    QApplication::clipboard()->setText("x");
-    const std::unique_ptr<QMenu> qts(plain.createStandardContextMenu());
-    const auto entries = [](const QMenu& menu) {
-        QStringList all;
-        for (const QAction* entry : menu.actions())
-            all.append(entry->text() + (entry->isEnabled() ? "" : " (off)"));
-        return all.join('\n');
-    };
-    EXPECT_EQ(entries(*own), entries(*qts));
-
-    const std::unique_ptr<QMenu> menu(memoWidget()->createStandardContextMenu());
-    const bool german = QLocale().language() == QLocale::German;
-    // The entry's text, then its shortcut after a tab.
-    EXPECT_EQ(menu->actions().front()->text(),
-              QString(german ? "&Rückgängig\tStrg+Z" : "&Undo\tCtrl+Z"));
 }
 
 } // namespace

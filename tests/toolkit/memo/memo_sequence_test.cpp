@@ -1,4 +1,4 @@
-// Generated sequences of edits, program lines and tables on the display,
+// Generated sequences of edits, program lines and clearings of the memo,
 // checked after each step against the lines the program wrote.
 #include "memo_user.h"
 #include "tests/holds_in_order.h"
@@ -17,18 +17,7 @@
 
 namespace {
 
-enum class Action {
-    Type,
-    Key,
-    Click,
-    DragSelect,
-    Menu,
-    InputMethod,
-    Drop,
-    Ereignis,
-    AddLine,
-    Tabelle
-};
+enum class Action { Type, Key, Click, DragSelect, Menu, InputMethod, Drop, AddLine, Table };
 
 struct KeyPress {
     const char* name;
@@ -82,7 +71,7 @@ bool isUndoOrRedo(const KeyPress& press)
 
 struct Step {
     Action action = Action::Type;
-    int choice = 0;           // a key, a menu entry, a gap in 10 ms, or Shift
+    int choice = 0;           // a key, a menu entry, or Shift
     int x = 0, y = 0;         // where, in percent of the memo's text area
     int toX = 0, toY = 0;     // where a drag ends
     int from = 0, length = 0; // what an input method replaces, around the cursor
@@ -115,14 +104,11 @@ void showValue(const Step& step, std::ostream& out)
     case Action::Drop:
         out << "drop \"" << step.text << "\" at " << step.x << "%," << step.y << '%';
         break;
-    case Action::Ereignis:
-        out << "Ereignis after " << step.choice * 10 << " ms";
-        break;
     case Action::AddLine:
         out << "Lines.Add(\"" << step.text << "\")";
         break;
-    case Action::Tabelle:
-        out << "Tabelle";
+    case Action::Table:
+        out << "Clear, then a table of 20 lines";
         break;
     }
 }
@@ -170,18 +156,24 @@ rc::Gen<Step> anyStep()
                     return Step{.action = Action::Drop, .x = x, .y = y, .text = text};
                 },
                 percent, percent, letters(3))},
+        // A gap line, as a press of "Ereignis" writes it.
         {3, gen::map(gen::inRange(1, 500),
-                     [](int gap) { return Step{.action = Action::Ereignis, .choice = gap}; })},
+                     [](int gap) {
+                         return Step{.action = Action::AddLine,
+                                     .text = "Abstand: " +
+                                             QString::number(gap / 100.0, 'f', 2).toStdString() +
+                                             " s"};
+                     })},
         {1,
          gen::map(letters(3),
                   [](std::string text) { return Step{.action = Action::AddLine, .text = text}; })},
-        {1, gen::just(Step{.action = Action::Tabelle})},
+        {1, gen::just(Step{.action = Action::Table})},
     });
 }
 
 class MemoSequence : public MemoEdit {
   protected:
-    QPoint at(int x, int y) const
+    QPoint at(int x, int y)
     {
         const QSize size = memoWidget()->viewport()->size();
         return {size.width() * x / 100, size.height() * y / 100};
@@ -243,16 +235,15 @@ class MemoSequence : public MemoEdit {
         case Action::Drop:
             drop(step);
             return false;
-        case Action::Ereignis:
-            click("Button_Ereignis", step.choice * 10);
-            written.append("Abstand: " + QString::number(step.choice / 100.0, 'f', 2) + " s");
-            return true;
         case Action::AddLine:
-            form.Memo_anzeige->Lines.Add(step.text);
+            add(QString::fromStdString(step.text));
             written.append(QString::fromStdString(step.text));
             return true;
-        case Action::Tabelle:
-            click("Button1");
+        case Action::Table:
+            // As "Tabelle" writes its classes.
+            clear();
+            for (int k = 0; k < 20; ++k)
+                add(QString("Intervall %1 .. %2 s :0").arg(2 * k).arg(2 * k + 2));
             // The table replaces all: its lines are the memo as it now stands.
             written = memo().split('\n');
             RC_ASSERT(written.size() == 20);
@@ -264,7 +255,8 @@ class MemoSequence : public MemoEdit {
     static bool pastes(const Step& step)
     {
         return (step.action == Action::Key && keys[step.choice].key == Qt::Key_V) ||
-               (step.action == Action::Menu && menuEntries[step.choice] == std::string("edit-paste"));
+               (step.action == Action::Menu &&
+                menuEntries[step.choice] == std::string("edit-paste"));
     }
 
     bool undoesOrRedoes(const Step& step) const
@@ -281,9 +273,8 @@ class MemoSequence : public MemoEdit {
 
 TEST_F(MemoSequence, KeepsTheProgramLinesWholeOnLinesOfTheirOwn)
 {
-    click("Button_Ereignis"); // starts the measurement: each later press writes a gap
     const bool held = rc::check([this] {
-        form.Memo_anzeige->Clear();
+        clear();
         QApplication::clipboard()->clear();
         written.clear();
         reachable = {memo()};
