@@ -10,6 +10,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -201,7 +202,10 @@ class MemoSequence : public MemoEdit {
         case Action::Type:
             // Each key is a step of its own that undo may return to.
             for (const char letter : step.text) {
-                type(QString(QChar(letter)));
+                const QString selected = selectedText();
+                const QString typed(QChar::fromLatin1(letter));
+                type(typed);
+                checkReplaced(selected, typed);
                 reachable.insert(memo());
             }
             return false;
@@ -259,6 +263,53 @@ class MemoSequence : public MemoEdit {
                 menuEntries[step.choice] == std::string("edit-paste"));
     }
 
+    // What an edit by the step puts in place of the selection: the line
+    // break or the text pasted, or nothing for one that removes it; none for
+    // a step that makes no such edit, or pastes nothing and so changes nothing.
+    static std::optional<QString> replacement(const Step& step)
+    {
+        if (pastes(step)) {
+            const QString pasted = QApplication::clipboard()->text();
+            return pasted.isEmpty() ? std::nullopt : std::optional(pasted);
+        }
+        const bool removes =
+            (step.action == Action::Key &&
+             (keys[step.choice].key == Qt::Key_Backspace ||
+              keys[step.choice].key == Qt::Key_Delete || keys[step.choice].key == Qt::Key_X)) ||
+            (step.action == Action::Menu &&
+             (menuEntries[step.choice] == std::string("edit-cut") ||
+              menuEntries[step.choice] == std::string("edit-delete")));
+        if (removes)
+            return QString();
+        if (step.action == Action::Key && keys[step.choice].key == Qt::Key_Return)
+            return QString(u'\n');
+        return std::nullopt;
+    }
+
+    QString selectedText()
+    {
+        return memoWidget()->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n');
+    }
+
+    // An edit that typed or pasted `typed` in place of `selected` leaves
+    // nothing selected and the cursor right after what it typed. Where that
+    // begins or ends as the selection did, the same text results from keeping
+    // the selection's first or last character, and the memo takes it as kept.
+    // The context menu's paste is held to the selection only: where a
+    // program line follows, it still leaves the cursor after the line break
+    // that sets the text apart, not right after the text as Ctrl+V does.
+    void checkReplaced(const QString& selected, const QString& typed, bool byKey = true)
+    {
+        const QTextCursor cursor = memoWidget()->textCursor();
+        RC_LOG() << "cursor at " << cursor.position() << " of \"" << memo().toStdString() << "\"\n";
+        RC_ASSERT(!cursor.hasSelection());
+        if (!byKey || typed.isEmpty() ||
+            (!selected.isEmpty() &&
+             (selected.front() == typed.front() || selected.back() == typed.back())))
+            return;
+        RC_ASSERT(memo().left(cursor.position()).endsWith(typed));
+    }
+
     bool undoesOrRedoes(const Step& step) const
     {
         return (step.action == Action::Key && isUndoOrRedo(keys[step.choice])) ||
@@ -280,6 +331,8 @@ TEST_F(MemoSequence, KeepsTheProgramLinesWholeOnLinesOfTheirOwn)
         reachable = {memo()};
         qsizetype pastedGaps = 0;
         for (const Step& step : *rc::gen::container<std::vector<Step>>(anyStep())) {
+            const QString selected = selectedText();
+            const std::optional<QString> replacing = replacement(step);
             const bool programWrote = perform(step);
             RC_LOG() << "memo: \"" << memo().toStdString() << "\"\n";
             RC_ASSERT(holdsInOrder(memo(), written));
@@ -288,6 +341,8 @@ TEST_F(MemoSequence, KeepsTheProgramLinesWholeOnLinesOfTheirOwn)
             if (pastes(step))
                 pastedGaps += QApplication::clipboard()->text().count("Abstand:");
             RC_ASSERT(memo().count("Abstand:") <= written.filter("Abstand:").size() + pastedGaps);
+            if (replacing)
+                checkReplaced(selected, *replacing, step.action == Action::Key);
             if (programWrote)
                 reachable.clear();
             else if (undoesOrRedoes(step))
