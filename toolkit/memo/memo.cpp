@@ -254,10 +254,16 @@ void Memo::insertOffered(QTextCursor at, const ClipboardReader::Text& offered)
         printableText(offered.text.first(std::min(offered.text.size(), 2 * LargestInsertion)));
     const QString text = takenPart(readable);
     if (!text.isEmpty()) {
-        if (!replacedAcrossLines(at, text)) {
-            at.insertText(text);
-            setTextCursor(at);
-        }
+        // Settled as after an event of the memo's own, also where the paste
+        // comes from its menu or from the clipboard's owner: a repair during
+        // the insertion would move the cursor that is placed after it.
+        settledAround([&] {
+            if (!replacedAcrossLines(at, text)) {
+                at.insertText(text);
+                setTextCursor(at);
+            }
+            return true;
+        });
         ensureCursorVisible();
     }
     if (text.size() < readable.size() || !allRead)

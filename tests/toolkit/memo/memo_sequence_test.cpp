@@ -295,15 +295,12 @@ class MemoSequence : public MemoEdit {
     // nothing selected and the cursor right after what it typed. Where that
     // begins or ends as the selection did, the same text results from keeping
     // the selection's first or last character, and the memo takes it as kept.
-    // The context menu's paste is held to the selection only: where a
-    // program line follows, it still leaves the cursor after the line break
-    // that sets the text apart, not right after the text as Ctrl+V does.
-    void checkReplaced(const QString& selected, const QString& typed, bool byKey = true)
+    void checkReplaced(const QString& selected, const QString& typed)
     {
         const QTextCursor cursor = memoWidget()->textCursor();
         RC_LOG() << "cursor at " << cursor.position() << " of \"" << memo().toStdString() << "\"\n";
         RC_ASSERT(!cursor.hasSelection());
-        if (!byKey || typed.isEmpty() ||
+        if (typed.isEmpty() ||
             (!selected.isEmpty() &&
              (selected.front() == typed.front() || selected.back() == typed.back())))
             return;
@@ -342,7 +339,7 @@ TEST_F(MemoSequence, KeepsTheProgramLinesWholeOnLinesOfTheirOwn)
                 pastedGaps += QApplication::clipboard()->text().count("Abstand:");
             RC_ASSERT(memo().count("Abstand:") <= written.filter("Abstand:").size() + pastedGaps);
             if (replacing)
-                checkReplaced(selected, *replacing, step.action == Action::Key);
+                checkReplaced(selected, *replacing);
             if (programWrote)
                 reachable.clear();
             else if (undoesOrRedoes(step))
