@@ -18,6 +18,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -172,8 +173,10 @@ void Memo::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Qt binds redo to Ctrl+Shift+Z only on X11 and Wayland.
-    if (event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
-        redo();
+    const bool redoes = event->matches(QKeySequence::Redo) ||
+                        event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+    if ((redoes || event->matches(QKeySequence::Undo)) && !isReadOnly()) {
+        takeStep(redoes ? &QPlainTextEdit::redo : &QPlainTextEdit::undo);
         event->accept();
         return;
     }
@@ -190,19 +193,22 @@ void Memo::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-// Qt's context menu, its entry to paste made the memo's own.
+// Qt's context menu, its entries to undo, redo and paste made the memo's own.
 void Memo::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu(event->pos());
-    for (QAction* qtPaste : menu->actions()) {
-        if (qtPaste->objectName() != u"edit-paste")
+    for (QAction* entry : menu->actions()) {
+        std::function<void()> own;
+        if (entry->objectName() == u"edit-undo")
+            own = [this] { takeStep(&QPlainTextEdit::undo); };
+        else if (entry->objectName() == u"edit-redo")
+            own = [this] { takeStep(&QPlainTextEdit::redo); };
+        else if (entry->objectName() == u"edit-paste")
+            own = [this] { pasteFrom(ClipboardReader::Source::Clipboard); };
+        else
             continue;
-        auto* ownPaste = new QAction(qtPaste->icon(), qtPaste->text(), menu);
-        ownPaste->setObjectName(qtPaste->objectName());
-        connect(ownPaste, &QAction::triggered, this,
-                [this] { pasteFrom(ClipboardReader::Source::Clipboard); });
-        menu->insertAction(qtPaste, ownPaste);
-        menu->removeAction(qtPaste);
+        disconnect(entry, &QAction::triggered, nullptr, nullptr);
+        connect(entry, &QAction::triggered, this, own);
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
@@ -307,19 +313,22 @@ void Memo::dropEvent(QDropEvent* event)
     placeCursor(cursor);
 }
 
-// Widens `stretch` by a change that left `added` characters at `position` of
-// a document now `length` long.
-void Memo::widen(std::optional<Stretch>& stretch, qsizetype position, qsizetype added,
-                 qsizetype length)
+// Where a change that left `added` characters at `position` of a document
+// now `length` long changed it.
+Memo::Stretch Memo::stretchOf(qsizetype position, qsizetype added, qsizetype length)
 {
     // Qt may count more than it changed, even the end of the document.
-    const qsizetype keptAtEnd = std::max<qsizetype>(0, length - position - added);
+    return {position, std::max<qsizetype>(0, length - position - added)};
+}
+
+void Memo::widen(std::optional<Stretch>& stretch, const Stretch& by)
+{
     if (!stretch) {
-        stretch = {position, keptAtEnd};
+        stretch = by;
         return;
     }
-    stretch->from = std::min(stretch->from, position);
-    stretch->keptAtEnd = std::min(stretch->keptAtEnd, keptAtEnd);
+    stretch->from = std::min(stretch->from, by.from);
+    stretch->keptAtEnd = std::min(stretch->keptAtEnd, by.keptAtEnd);
 }
 
 void Memo::noteChange(int position, int /*removed*/, int added)
@@ -327,7 +336,7 @@ void Memo::noteChange(int position, int /*removed*/, int added)
     if (writing_)
         return;
     const bool first = !changed_;
-    widen(changed_, position, added, shownLength());
+    widen(changed_, stretchOf(position, added, shownLength()));
     if (!first)
         return;
     // A change made outside the memo's own events, as by its context menu or
@@ -369,43 +378,81 @@ bool Memo::settledInChangedLines(const Stretch& changed)
                                    shownText(first.position(), end));
 }
 
+// Ctrl+Z and redo bring back a text that the memo held, its program lines
+// whole, and the memo takes it as it is.
+void Memo::takeStep(void (QPlainTextEdit::*step)())
+{
+    settle();
+    const std::optional<Stretch> changed = changedBy([&] { (this->*step)(); });
+    if (!changed)
+        return;
+    const qsizetype cursor =
+        lines_.userEdit({changed->from, lines_.text().size() - changed->keptAtEnd,
+                         shownText(changed->from, shownLength() - changed->keptAtEnd)},
+                        textCursor().position(), true);
+    if (!lines_.tookEditAsMade()) {
+        writeRepair(*changed, cursor);
+        placeCursor(cursor);
+    }
+}
+
+// Makes a change of the document that the memo does not settle; returns
+// where it changed it.
+template <class Change>
+std::optional<Memo::Stretch> Memo::changedBy(Change change)
+{
+    const QScopedValueRollback writing(writing_, true);
+    std::optional<Stretch> changed;
+    const auto noted = connect(document(), &QTextDocument::contentsChange, this,
+                               [&](int position, int /*removed*/, int added) {
+                                   widen(changed, stretchOf(position, added, shownLength()));
+                               });
+    change();
+    disconnect(noted);
+    return changed;
+}
+
 // Qt keeps a typed character as an undo step of its own, which a later change
 // cannot join. So the user's step is taken back and made again together with
 // its repair, as one step that Ctrl+Z takes back whole. `differs` holds
 // where the user's edit changed the memo's text before it.
 void Memo::repair(Stretch differs, qsizetype cursor)
 {
-    {
-        const QScopedValueRollback writing(writing_, true);
-        std::optional<Stretch> stretch = differs;
-        QTextDocument* shown = document();
-        const auto undone = connect(shown, &QTextDocument::contentsChange, this,
-                                    [&](int position, int /*removed*/, int added) {
-                                        widen(stretch, position, added, shownLength());
-                                    });
-        if (shown->isUndoAvailable())
-            shown->undo();
-        disconnect(undone);
-        // And where the memo's text changed since.
-        const QString& wanted = lines_.text();
-        qsizetype length = wanted.size();
-        for (const TextReplacement& change : lines_.changes())
-            length -= change.text.size() - (change.to - change.from);
-        for (const TextReplacement& change : lines_.changes()) {
-            length += change.text.size() - (change.to - change.from);
-            widen(stretch, change.from, change.text.size(), length);
-        }
-        const qsizetype from = stretch->from;
-        TextReplacement step = difference(
-            shownText(from, shownLength() - stretch->keptAtEnd),
-            wanted.sliced(from, wanted.size() - stretch->keptAtEnd - from), cursor - from);
-        step.from += from;
-        step.to += from;
-        writeStep({step});
-        // Qt's step, taken back, is no step to redo.
-        shown->clearUndoRedoStacks(QTextDocument::RedoStack);
-    }
+    QTextDocument* shown = document();
+    std::optional<Stretch> stretch = differs;
+    if (const auto undone = changedBy([shown] {
+            if (shown->isUndoAvailable())
+                shown->undo();
+        }))
+        widen(stretch, *undone);
+    writeRepair(*stretch, cursor);
+    // Qt's step, taken back, is no step to redo.
+    shown->clearUndoRedoStacks(QTextDocument::RedoStack);
     placeCursor(cursor);
+}
+
+// Writes the memo's text where the document differs from it: where it
+// differs from the text before the memo's latest changes, `differs`, and
+// where those changes lie.
+void Memo::writeRepair(Stretch differs, qsizetype cursor)
+{
+    std::optional<Stretch> stretch = differs;
+    const QString& wanted = lines_.text();
+    qsizetype length = wanted.size();
+    for (const TextReplacement& change : lines_.changes())
+        length -= change.text.size() - (change.to - change.from);
+    for (const TextReplacement& change : lines_.changes()) {
+        length += change.text.size() - (change.to - change.from);
+        widen(stretch, stretchOf(change.from, change.text.size(), length));
+    }
+    const qsizetype from = stretch->from;
+    TextReplacement step =
+        difference(shownText(from, shownLength() - stretch->keptAtEnd),
+                   wanted.sliced(from, wanted.size() - stretch->keptAtEnd - from),
+                   cursor - from);
+    step.from += from;
+    step.to += from;
+    writeStep({step});
 }
 
 qsizetype Memo::shownLength() const

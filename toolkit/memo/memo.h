@@ -55,8 +55,8 @@ class Memo : public QPlainTextEdit {
         qsizetype from;
         qsizetype keptAtEnd;
     };
-    static void widen(std::optional<Stretch>& stretch, qsizetype position, qsizetype added,
-                      qsizetype length);
+    static Stretch stretchOf(qsizetype position, qsizetype added, qsizetype length);
+    static void widen(std::optional<Stretch>& stretch, const Stretch& by);
 
     void pasteFrom(ClipboardReader::Source source);
     void insertOffered(QTextCursor at, const ClipboardReader::Text& offered);
@@ -66,7 +66,11 @@ class Memo : public QPlainTextEdit {
     void noteChange(int position, int removed, int added);
     void settle();
     bool settledInChangedLines(const Stretch& changed);
+    void takeStep(void (QPlainTextEdit::*step)());
+    template <class Change>
+    std::optional<Stretch> changedBy(Change change);
     void repair(Stretch differs, qsizetype cursor);
+    void writeRepair(Stretch differs, qsizetype cursor);
     void writeStep(const std::vector<TextReplacement>& changes);
     void placeCursor(qsizetype cursor);
     qsizetype shownLength() const;

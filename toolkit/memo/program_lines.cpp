@@ -135,14 +135,14 @@ bool ProgramLines::firstMatchesFrom(LineIt first, LineIt last) const
            });
 }
 
-qsizetype ProgramLines::userEdit(const TextReplacement& reported, qsizetype cursor)
+qsizetype ProgramLines::userEdit(const TextReplacement& reported, qsizetype cursor, bool restored)
 {
     changes_.clear();
     tookEditAsMade_ = true;
     const TextReplacement edit = narrowed(text_, reported, cursor);
     if (edit.from == edit.to && edit.text.isEmpty())
         return cursor;
-    if (takeAsItIs(edit)) {
+    if (takeAsItIs(edit, restored)) {
         changes_.push_back(edit);
         return cursor;
     }
@@ -151,8 +151,9 @@ qsizetype ProgramLines::userEdit(const TextReplacement& reported, qsizetype curs
 
 // Takes the edit as it is where the program lines stay whole after it, each
 // on a line of its own, and those it left alone are found where they were:
-// a copy that the edit wrote next to one of them must not stand in for it.
-bool ProgramLines::takeAsItIs(const TextReplacement& edit)
+// a copy that the edit wrote next to one of them must not stand in for it,
+// unless the edit brings back a text the field held.
+bool ProgramLines::takeAsItIs(const TextReplacement& edit, bool restored)
 {
     // Where findLines() found every line where it stands, it finds those
     // wholly before the edit there again, and those after the first line
@@ -166,28 +167,48 @@ bool ProgramLines::takeAsItIs(const TextReplacement& edit)
                                     [&](const Span& line) { return line.start < edit.to; });
         last += last != lines_.cend();
     }
-    const qsizetype start = first == lines_.cbegin() ? 0 : std::prev(first)->end() + 1;
-    const qsizetype end = last == lines_.cend() ? text_.size() : std::prev(last)->end();
-    const QString edited =
-        text_.sliced(start, edit.from - start) + edit.text + text_.sliced(edit.to, end - edit.to);
-    const auto found = findLines(edited, first, last);
+    const auto startOf = [this](LineIt line) {
+        return line == lines_.cbegin() ? 0 : std::prev(line)->end() + 1;
+    };
+    // The lines [from, to) looked for in the edited text between the lines around them.
+    const auto look = [&](LineIt from, LineIt to) {
+        const qsizetype start = startOf(from);
+        const qsizetype end = to == lines_.cend() ? text_.size() : std::prev(to)->end();
+        return findLines(text_.sliced(start, edit.from - start) + edit.text +
+                             text_.sliced(edit.to, end - edit.to),
+                         from, to);
+    };
+    auto found = look(first, last);
+    // A text brought back holds the lines whole, but where it repeats itself
+    // the edit that brings it back may be read as one that breaks a line
+    // around it: then the lines are looked for in the whole text.
+    if (!found && restored && (first != lines_.cbegin() || last != lines_.cend())) {
+        first = lines_.cbegin();
+        last = lines_.cend();
+        found = look(first, last);
+    }
     if (!found)
         return false;
+    const qsizetype start = startOf(first);
     const qsizetype shift = edit.text.size() - (edit.to - edit.from);
-    for (std::size_t i = 0; i < found->size(); ++i) {
+    bool inPlace = true;
+    for (std::size_t i = 0; inPlace && i < found->size(); ++i) {
         const Span& line = first[i];
         const qsizetype at = start + (*found)[i].start;
-        if ((line.end() <= edit.from && at != line.start) ||
-            (line.start >= edit.to && at != line.start + shift))
-            return false;
+        inPlace = !(line.end() <= edit.from && at != line.start) &&
+                  !(line.start >= edit.to && at != line.start + shift);
     }
+    if (!inPlace && !restored)
+        return false;
     text_.replace(edit.from, edit.to - edit.from, edit.text);
     auto line = lines_.begin() + (first - lines_.cbegin());
     for (const Span& at : *found)
         (line++)->start = start + at.start;
     for (; line != lines_.end(); ++line)
         line->start += shift;
-    firstMatches_ = true;
+    // Where a copy stands in for a line, those after it may be found
+    // elsewhere too.
+    firstMatches_ = inPlace || firstMatchesFrom(lines_.begin(), lines_.end());
     return true;
 }
 

@@ -35,7 +35,12 @@ class ProgramLines {
     // that grows with the lines the edit touches and the user's text around
     // them, not with the text. Returns where the cursor goes in text(): after
     // what the edit typed.
-    qsizetype userEdit(const TextReplacement& edit, qsizetype cursor);
+    //
+    // Ctrl+Z and redo bring back a text that the field held, its program
+    // lines whole: `restored` takes it as it is where it holds them, wherever
+    // copies of them stand, which would make it look like an edit that moved
+    // one.
+    qsizetype userEdit(const TextReplacement& edit, qsizetype cursor, bool restored = false);
     // Whether the latest userEdit() left the text as the edit made it.
     bool tookEditAsMade() const { return tookEditAsMade_; }
 
@@ -73,7 +78,7 @@ class ProgramLines {
 
     using LineIt = std::vector<Span>::const_iterator;
 
-    bool takeAsItIs(const TextReplacement& edit);
+    bool takeAsItIs(const TextReplacement& edit, bool restored);
     qsizetype replace(const TextReplacement& edit);
     QString userText(qsizetype from, qsizetype to) const;
     std::optional<std::vector<Span>> findLines(QStringView text, LineIt first, LineIt last) const;

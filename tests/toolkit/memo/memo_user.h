@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -26,14 +27,20 @@ class MemoEdit : public ::testing::Test {
     // A click below the text, which puts the cursor at its end.
     void clickIntoMemo() { QTest::mouseClick(memo_.viewport(), Qt::LeftButton); }
 
-    // An entry of the memo's context menu, as the menu triggers it.
+    // An entry of the memo's context menu, opened by the menu key, as the
+    // menu triggers it.
     void menu(const QString& action)
     {
-        const std::unique_ptr<QMenu> contextMenu(memo_.createStandardContextMenu());
+        const QPoint at = memo_.cursorRect().center();
+        QContextMenuEvent open(QContextMenuEvent::Keyboard, at, memo_.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(memo_.viewport(), &open);
+        auto* contextMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(contextMenu, nullptr);
         for (QAction* entry : contextMenu->actions()) {
             if (entry->objectName() == action)
                 entry->trigger();
         }
+        contextMenu->close();
         // The memo puts a change from outside its own events right once the event loop runs.
         QApplication::processEvents();
     }

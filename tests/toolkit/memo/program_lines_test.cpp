@@ -397,6 +397,42 @@ RC_GTEST_PROP(ProgramLines, AnEditEndsAsTheWholeTextWould, ())
     }
 }
 
+// Ctrl+Z and redo bring back any text the field held since the program last
+// wrote, and the field takes it as it is, copies of its lines beside them or not.
+RC_GTEST_PROP(ProgramLines, ATextHeldBeforeComesBackAsItWas, ())
+{
+    ProgramLines field;
+    QStringList written;
+    std::vector<QString> held;
+    const int steps = *rc::gen::inRange(1, 30);
+    for (int step = 0; step < steps; ++step) {
+        const int action = *rc::gen::inRange(0, 5);
+        if (action == 0) {
+            const QString line = generatedLine(1);
+            field.append(line);
+            written.append(line);
+            held = {field.text()};
+        } else if (action == 1 && !held.empty()) {
+            const QString earlier = *rc::gen::elementOf(held);
+            const QString before = field.text();
+            const auto cursor = *rc::gen::inRange<qsizetype>(0, earlier.size() + 1);
+            RC_LOG() << '"' << before.toStdString() << "\" back to \"" << earlier.toStdString()
+                     << "\"\n";
+            field.userEdit(difference(before, earlier, cursor), cursor, true);
+            RC_ASSERT(field.text() == earlier);
+            RC_ASSERT(field.tookEditAsMade());
+        } else {
+            const QString before = field.text();
+            const auto from = *rc::gen::inRange<qsizetype>(0, before.size() + 1);
+            const auto to = *rc::gen::inRange<qsizetype>(from, before.size() + 1);
+            const QString typed = generatedTyping();
+            userEdit(field, before.left(from) + typed + before.mid(to), from + typed.size());
+            held.push_back(field.text());
+        }
+        RC_ASSERT(holdsInOrder(field.text(), written));
+    }
+}
+
 // A user's edit of whole lines, taken without the whole text where that is
 // sure to change nothing, leaves the same text and program lines as the
 // whole text would, whatever came before.
