@@ -11,9 +11,6 @@ build=${1:-build/release}
 presses=${2:-20000}
 program=$build/window/abstandsmessung
 injector=$build/harness/press_injector
-for file in "$program" "$injector"; do
-    [[ -x $file ]] || { echo "day_count.sh: $file is missing; build first" >&2; exit 1; }
-done
 
 source "$(dirname "$0")/../harness/x_session.sh"
 start_session "$program" "$injector"

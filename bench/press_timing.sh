@@ -10,9 +10,6 @@ set -euo pipefail
 build=${1:-build/release}
 program=${2:-$build/window/abstandsmessung}
 injector=$build/harness/press_injector
-for file in "$program" "$injector"; do
-    [[ -x $file ]] || { echo "press_timing.sh: $file is missing; build first" >&2; exit 1; }
-done
 
 source "$(dirname "$0")/../harness/x_session.sh"
 start_session "$program" "$injector"

@@ -1,7 +1,8 @@
 # Functions for driving the program in a real window on a private Xvfb, as a
 # person would. Sourced by the real-window test and the press benchmark,
 # with those of shell.sh.
-#   start_session PROGRAM PRESS_INJECTOR   start_display, then start_program
+#   start_session PROGRAM PRESS_INJECTOR   start_display, then start_program;
+#                                          fails where either is not built
 #   start_display                          a private Xvfb; sets DISPLAY
 #   start_program PROGRAM PRESS_INJECTOR   the program on it; sets $window and $app
 #   start_wayland_program PROGRAM PRESS_INJECTOR
@@ -48,6 +49,10 @@ read -r -a edit_min < <(middle_of Edit_min)
 read -r -a ereignis_rect < <(rect_of Button_Ereignis)
 
 start_session() {
+    local file
+    for file in "$@"; do
+        [[ -x $file ]] || fail "$file is missing; build first"
+    done
     start_display
     start_program "$@"
 }
