@@ -31,18 +31,31 @@ class PaintCounter : public QObject {
     std::int64_t paints = 0;
 };
 
+// Shows the form; where it is not shown, skips the benchmark and returns false.
+bool shown(TForm1& form, benchmark::State& state)
+{
+    form.Show();
+    if (QTest::qWaitForWindowExposed(formWindow("Form1")))
+        return true;
+    state.SkipWithError("the window was not shown");
+    return false;
+}
+
+// The first press starts the measurement; each further one records a gap
+// and adds its line.
+void recordGaps(TForm1& form, std::int64_t gaps)
+{
+    for (std::int64_t gap = 0; gap <= gaps; ++gap)
+        form.Button_EreignisClick();
+}
+
 void BM_EreignisClick(benchmark::State& state)
 {
     TForm1 form;
-    form.Show();
-    if (!QTest::qWaitForWindowExposed(formWindow("Form1"))) {
-        state.SkipWithError("the window was not shown");
+    if (!shown(form, state))
         return;
-    }
-    // The first press starts the measurement; each further one adds a line.
     const std::size_t heapBefore = mallinfo2().uordblks;
-    for (std::int64_t line = 0; line <= state.range(0); ++line)
-        form.Button_EreignisClick();
+    recordGaps(form, state.range(0));
     QCoreApplication::processEvents();
     // What a recorded gap costs the window: its record, its line and whatever
     // the memo keeps of it.
@@ -75,13 +88,9 @@ BENCHMARK(BM_EreignisClick)
 void BM_Statistik(benchmark::State& state)
 {
     TForm1 form;
-    form.Show();
-    if (!QTest::qWaitForWindowExposed(formWindow("Form1"))) {
-        state.SkipWithError("the window was not shown");
+    if (!shown(form, state))
         return;
-    }
-    for (std::int64_t line = 0; line <= state.range(0); ++line)
-        form.Button_EreignisClick();
+    recordGaps(form, state.range(0));
     QCoreApplication::processEvents();
     for (auto _ : state) {
         form.Button_stabwClick();
@@ -94,13 +103,9 @@ BENCHMARK(BM_Statistik)->Arg(1'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::
 void BM_TypeCharacter(benchmark::State& state)
 {
     TForm1 form;
-    form.Show();
-    if (!QTest::qWaitForWindowExposed(formWindow("Form1"))) {
-        state.SkipWithError("the window was not shown");
+    if (!shown(form, state))
         return;
-    }
-    for (std::int64_t line = 0; line <= state.range(0); ++line)
-        form.Button_EreignisClick();
+    recordGaps(form, state.range(0));
     auto* memo = formWindow("Form1")->findChild<QPlainTextEdit*>("Memo_anzeige");
     memo->setFocus();
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
