@@ -46,7 +46,7 @@ bool shown(TForm1& form, benchmark::State& state)
 void recordGaps(TForm1& form, std::int64_t gaps)
 {
     for (std::int64_t gap = 0; gap <= gaps; ++gap)
-        form.Button_EreignisClick();
+        form.Button_EreignisClick(Application.Clock().now());
 }
 
 void BM_EreignisClick(benchmark::State& state)

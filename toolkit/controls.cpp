@@ -1,7 +1,7 @@
 #include "toolkit/controls.h"
 
 #include "toolkit/memo/memo.h"
-#include "toolkit/presses/push_button.h"
+#include "toolkit/presses/button.h"
 #include "toolkit/text.h"
 
 #include <QLabel>
@@ -12,24 +12,9 @@ void TControl::SetAccessibleName(std::string_view name)
     widget_->setAccessibleName(toQString(name));
 }
 
-TButton::TButton(PushButton* button)
+TButton::TButton(Button* button)
     : TControl(button)
 {
-}
-
-PushButton* TButton::pushButton() const
-{
-    return static_cast<PushButton*>(Widget());
-}
-
-void TButton::ClickOnPress(InputClock& clock)
-{
-    pushButton()->clickOnEachPress(clock);
-}
-
-BootTime TButton::PressTime() const
-{
-    return pushButton()->pressTime();
 }
 
 TLabel::TLabel(QLabel* label)

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "toolkit/presses/clock.h"
-
 #include <string>
 #include <string_view>
 
+class Button;
 class Memo;
-class PushButton;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -32,17 +30,7 @@ class TControl {
 
 class TButton : public TControl {
   public:
-    explicit TButton(PushButton* button);
-    // From now on the click handler runs when the button goes down, once for
-    // each physical press, whatever other press overlaps it; not when a press
-    // ends. The clock times the presses.
-    void ClickOnPress(InputClock& clock);
-    // After ClickOnPress: when the press that makes the current click
-    // happened; now, for a click that no press made.
-    BootTime PressTime() const;
-
-  private:
-    PushButton* pushButton() const;
+    explicit TButton(Button* button);
 };
 
 class TLabel : public TControl {

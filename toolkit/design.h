@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/presses/clock.h"
+
 #include <concepts>
 #include <cstddef>
 #include <optional>
@@ -8,7 +10,10 @@
 
 class TForm;
 
-enum class TControlKind { Button, Label, Edit, Memo };
+// A Button clicks when it is released over it; a PressButton as it goes down,
+// once for each physical press, and its click handler takes the time of the
+// press.
+enum class TControlKind { Button, PressButton, Label, Edit, Memo };
 
 // A font by name, height in pixels at 96 pixels per inch (negative: the
 // character height, without the internal leading) and weight.
@@ -23,9 +28,10 @@ inline constexpr std::optional<TFont> ParentFont;
 // A control that Tab passes by.
 inline constexpr std::optional<int> NoTabStop;
 
-// A control's click handler, or none. Whether there is one is known from the
-// row as written: GCC cannot compare a member function pointer with null at
-// compile time under -fsanitize=null.
+// A control's click handler, or none: one that takes nothing, or one that
+// takes the time of the press. Whether there is one is known from the row as
+// written: GCC cannot compare a member function pointer with null at compile
+// time under -fsanitize=null.
 template <class Form>
 struct TNotifyEvent {
     constexpr TNotifyEvent(std::nullptr_t = nullptr) {}
@@ -34,18 +40,28 @@ struct TNotifyEvent {
           assigned(true)
     {
     }
+    constexpr TNotifyEvent(void (Form::*handler)(BootTime))
+        : pressHandler(handler),
+          assigned(true),
+          takesPressTime(true)
+    {
+    }
     // The same handler as one of a base class.
     template <std::derived_from<Form> Derived>
     TNotifyEvent(const TNotifyEvent<Derived>& event)
         : handler(static_cast<void (Form::*)()>(event.handler)),
-          assigned(event.assigned)
+          pressHandler(static_cast<void (Form::*)(BootTime)>(event.pressHandler)),
+          assigned(event.assigned),
+          takesPressTime(event.takesPressTime)
     {
     }
 
     constexpr explicit operator bool() const { return assigned; }
 
     void (Form::*handler)() = nullptr;
+    void (Form::*pressHandler)(BootTime) = nullptr;
     bool assigned = false;
+    bool takesPressTime = false;
 };
 
 // One control of a stored form design; positions and sizes are client pixels
@@ -102,7 +118,8 @@ struct TDesignFault {
 };
 
 // The first row that a form could not be built from faithfully: names are
-// unique; only buttons have a click handler; only labels name a control, and
+// unique; only buttons have a click handler, a press button's takes the time
+// of the press and another's nothing; only labels name a control, and
 // one of the design; the controls with a tab stop are numbered 0 to n - 1.
 template <class Form>
 constexpr std::optional<TDesignFault>
@@ -122,8 +139,15 @@ FindDesignFault(std::span<const TControlDesign<Form>> controls)
     for (const TControlDesign<Form>& c : controls) {
         if (find(c.name) != &c)
             return TDesignFault{c.name, "has the name of an earlier control"};
-        if (c.onClick && c.kind != TControlKind::Button)
+        const bool pressButton = c.kind == TControlKind::PressButton;
+        if (c.onClick && c.kind != TControlKind::Button && !pressButton)
             return TDesignFault{c.name, "has a click handler but is not a button"};
+        if (c.onClick && pressButton && !c.onClick.takesPressTime)
+            return TDesignFault{c.name,
+                                "is a press button whose click handler takes no press time"};
+        if (c.onClick && !pressButton && c.onClick.takesPressTime)
+            return TDesignFault{
+                c.name, "has a click handler that takes a press time but is not a press button"};
         if (!c.focusControl.empty()) {
             if (c.kind != TControlKind::Label)
                 return TDesignFault{c.name, "names a control but is not a label"};

@@ -4,6 +4,7 @@
 #include "toolkit/form_window.h"
 #include "toolkit/line_edit.h"
 #include "toolkit/memo/memo.h"
+#include "toolkit/presses/press_button.h"
 #include "toolkit/presses/push_button.h"
 #include "toolkit/text.h"
 
@@ -43,6 +44,7 @@ const char* typeName(TControlKind kind)
 {
     switch (kind) {
     case TControlKind::Button:
+    case TControlKind::PressButton:
         return "TButton";
     case TControlKind::Label:
         return "TLabel";
@@ -82,35 +84,11 @@ QFont toQFont(const TFont& font)
     return qfont;
 }
 
-std::unique_ptr<TControl> createControl(TControlKind kind, const QString& caption, QWidget* parent)
-{
-    switch (kind) {
-    case TControlKind::Button: {
-        return std::make_unique<TButton>(new PushButton(caption, parent));
-    }
-    case TControlKind::Label: {
-        auto* label = new QLabel(caption, parent);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return std::make_unique<TLabel>(label);
-    }
-    case TControlKind::Edit:
-        return std::make_unique<TEdit>(new LineEdit(caption, parent));
-    case TControlKind::Memo: {
-        auto* memo = new Memo(caption, parent);
-        memo->setWordWrapMode(QTextOption::WordWrap);
-        memo->setTabChangesFocus(true);
-        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        return std::make_unique<TMemo>(memo);
-    }
-    }
-    return nullptr;
-}
-
 } // namespace
 
-TForm::TForm(const TWindowDesign& design)
-    : window_(std::make_unique<FormWindow>()),
+TForm::TForm(const TWindowDesign& design, InputClock& clock)
+    : clock_(clock),
+      window_(std::make_unique<FormWindow>()),
       announcer_(std::make_unique<Announcer>(window_.get()))
 {
     // Sizes are in Qt's device-independent pixels at 96 per inch, which Qt
@@ -132,10 +110,48 @@ TForm::TForm(const TWindowDesign& design)
 
 TForm::~TForm() = default;
 
+std::unique_ptr<TControl> TForm::Create(const TControlDesign<TForm>& design)
+{
+    const QString caption = toQString(design.caption);
+    QWidget* parent = window_.get();
+    switch (design.kind) {
+    case TControlKind::Button: {
+        auto* button = new PushButton(caption, parent);
+        if (design.onClick)
+            button->setOnClick([this, onClick = design.onClick.handler] { (this->*onClick)(); });
+        return std::make_unique<TButton>(button);
+    }
+    case TControlKind::PressButton: {
+        auto* button = new PressButton(caption, clock_, parent);
+        if (design.onClick) {
+            button->setOnClick([this, button, onClick = design.onClick.pressHandler] {
+                (this->*onClick)(button->pressTime());
+            });
+        }
+        return std::make_unique<TButton>(button);
+    }
+    case TControlKind::Label: {
+        auto* label = new QLabel(caption, parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return std::make_unique<TLabel>(label);
+    }
+    case TControlKind::Edit:
+        return std::make_unique<TEdit>(new LineEdit(caption, parent));
+    case TControlKind::Memo: {
+        auto* memo = new Memo(caption, parent);
+        memo->setWordWrapMode(QTextOption::WordWrap);
+        memo->setTabChangesFocus(true);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return std::make_unique<TMemo>(memo);
+    }
+    }
+    return nullptr;
+}
+
 void TForm::Place(const TControlDesign<TForm>& design)
 {
-    std::unique_ptr<TControl> control =
-        createControl(design.kind, toQString(design.caption), window_.get());
+    std::unique_ptr<TControl> control = Create(design);
     QWidget* widget = control->Widget();
     widget->setObjectName(toQString(design.name));
     widget->setGeometry(design.left, design.top, design.width, design.height);
@@ -144,10 +160,6 @@ void TForm::Place(const TControlDesign<TForm>& design)
     // Labels size themselves to their caption, so that no font clips it.
     if (design.kind == TControlKind::Label)
         widget->adjustSize();
-    if (design.onClick) {
-        static_cast<PushButton*>(widget)->setOnClick(
-            [this, onClick = design.onClick.handler] { (this->*onClick)(); });
-    }
     components_.push_back({design, std::move(control)});
 }
 

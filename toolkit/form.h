@@ -2,6 +2,7 @@
 
 #include "toolkit/controls.h"
 #include "toolkit/design.h"
+#include "toolkit/presses/clock.h"
 
 #include <memory>
 #include <string_view>
@@ -11,7 +12,7 @@ class Announcer;
 class QWidget;
 
 // A top-level window built from its stored design. Each control's widget is
-// named after the control.
+// named after the control; the clock times the presses of its press buttons.
 class TForm {
   public:
     virtual ~TForm();
@@ -25,8 +26,8 @@ class TForm {
 
   protected:
     template <class Form>
-    explicit TForm(const TFormDesign<Form>& design)
-        : TForm(design.window)
+    TForm(const TFormDesign<Form>& design, InputClock& clock)
+        : TForm(design.window, clock)
     {
         for (const TControlDesign<Form>& row : design.controls)
             Place(ForTForm(row));
@@ -52,12 +53,14 @@ class TForm {
         std::unique_ptr<TControl> control;
     };
 
-    explicit TForm(const TWindowDesign& design);
+    TForm(const TWindowDesign& design, InputClock& clock);
+    std::unique_ptr<TControl> Create(const TControlDesign<TForm>& design);
     void Place(const TControlDesign<TForm>& design);
     void Arrange();
     const Component& Find(std::string_view name) const;
     [[noreturn]] void WrongType(const TControlDesign<TForm>& design) const;
 
+    InputClock& clock_;
     std::unique_ptr<QWidget> window_;
     std::vector<Component> components_;
     std::unique_ptr<Announcer> announcer_;

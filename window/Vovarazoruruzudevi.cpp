@@ -15,19 +15,19 @@ constexpr TFont Bold19{SansSerif, -19, true};
 // clang-format off
 constexpr TControlDesign<TForm1> Controls[] = {
     // name, kind, left, top, width, height, caption, font, tab order, click handler, the control a label names
-    {"Button_Ereignis", Button, 32,  24,  169, 57,  "Ereignis",     ParentFont, 0,         &TForm1::Button_EreignisClick},
-    {"Button_ende",     Button, 520, 384, 145, 49,  "ENDE",         ParentFont, 1,         &TForm1::Button_endeClick},
-    {"Memo_anzeige",    Memo,   400, 16,  281, 345, "",             ParentFont, 2,         nullptr},
-    {"Edit_mw",         Edit,   160, 120, 169, 28,  "",             Regular16,  3,         nullptr},
-    {"Button_stabw",    Button, 40,  160, 169, 33,  "Statistik",    Regular19,  4,         &TForm1::Button_stabwClick},
-    {"Edit_stabw",      Edit,   160, 208, 169, 28,  "",             Bold16,     5,         nullptr},
-    {"Edit_min",        Edit,   160, 248, 169, 28,  "",             Bold16,     6,         nullptr},
-    {"Edit_max",        Edit,   160, 288, 169, 28,  "",             Bold16,     7,         nullptr},
-    {"Button1",         Button, 40,  336, 177, 33,  "Tabelle",      Regular19,  8,         &TForm1::Button1Click},
-    {"Label1",          Label,  40,  120, 89,  24,  "Mittelwert",   Bold19,     NoTabStop, nullptr,                      "Edit_mw"},
-    {"Label2",          Label,  40,  216, 112, 20,  "Standardabw.", Bold16,     NoTabStop, nullptr,                      "Edit_stabw"},
-    {"Label3",          Label,  40,  256, 71,  20,  "Minimum",      Bold16,     NoTabStop, nullptr,                      "Edit_min"},
-    {"Label4",          Label,  40,  296, 75,  20,  "Maximum",      Bold16,     NoTabStop, nullptr,                      "Edit_max"},
+    {"Button_Ereignis", PressButton, 32,  24,  169, 57,  "Ereignis",     ParentFont, 0,         &TForm1::Button_EreignisClick},
+    {"Button_ende",     Button,      520, 384, 145, 49,  "ENDE",         ParentFont, 1,         &TForm1::Button_endeClick},
+    {"Memo_anzeige",    Memo,        400, 16,  281, 345, "",             ParentFont, 2,         nullptr},
+    {"Edit_mw",         Edit,        160, 120, 169, 28,  "",             Regular16,  3,         nullptr},
+    {"Button_stabw",    Button,      40,  160, 169, 33,  "Statistik",    Regular19,  4,         &TForm1::Button_stabwClick},
+    {"Edit_stabw",      Edit,        160, 208, 169, 28,  "",             Bold16,     5,         nullptr},
+    {"Edit_min",        Edit,        160, 248, 169, 28,  "",             Bold16,     6,         nullptr},
+    {"Edit_max",        Edit,        160, 288, 169, 28,  "",             Bold16,     7,         nullptr},
+    {"Button1",         Button,      40,  336, 177, 33,  "Tabelle",      Regular19,  8,         &TForm1::Button1Click},
+    {"Label1",          Label,       40,  120, 89,  24,  "Mittelwert",   Bold19,     NoTabStop, nullptr,                      "Edit_mw"},
+    {"Label2",          Label,       40,  216, 112, 20,  "Standardabw.", Bold16,     NoTabStop, nullptr,                      "Edit_stabw"},
+    {"Label3",          Label,       40,  256, 71,  20,  "Minimum",      Bold16,     NoTabStop, nullptr,                      "Edit_min"},
+    {"Label4",          Label,       40,  296, 75,  20,  "Maximum",      Bold16,     NoTabStop, nullptr,                      "Edit_max"},
 };
 // clang-format on
 
@@ -39,7 +39,7 @@ constexpr TFormDesign<TForm1> Design{
 } // namespace
 
 TForm1::TForm1(InputClock& clock)
-    : TForm(Design),
+    : TForm(Design, clock),
       Button_Ereignis(FindComponent<TButton>("Button_Ereignis")),
       Button_ende(FindComponent<TButton>("Button_ende")),
       Memo_anzeige(FindComponent<TMemo>("Memo_anzeige")),
@@ -55,16 +55,15 @@ TForm1::TForm1(InputClock& clock)
       Button1(FindComponent<TButton>("Button1"))
 {
     Memo_anzeige->SetAccessibleName("Anzeige der Abstände");
-    // Every press is a passing vehicle, even one that overlaps another.
-    Button_Ereignis->ClickOnPress(clock);
 }
 
 // Each result is also said to a screen reader, the focus left where it is.
 
-void TForm1::Button_EreignisClick()
+void TForm1::Button_EreignisClick(BootTime zeitpunkt)
 {
-    // An event happens when its press does.
-    if (const auto texte = messung.Ereignis(Button_Ereignis->PressTime().time_since_epoch())) {
+    // Every press is a passing vehicle, even one that overlaps another; an
+    // event happens when its press does.
+    if (const auto texte = messung.Ereignis(zeitpunkt.time_since_epoch())) {
         Memo_anzeige->Lines.Add(texte->zeile);
         Edit_mw->SetText(texte->mittelwert);
         Announce(texte->zeile);

@@ -23,7 +23,7 @@ class TForm1 : public TForm {
     TLabel* Label4;
     TButton* Button1;
 
-    void Button_EreignisClick();
+    void Button_EreignisClick(BootTime zeitpunkt);
     void Button_endeClick();
     void Button_stabwClick();
     void Button1Click();

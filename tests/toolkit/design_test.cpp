@@ -8,6 +8,7 @@ namespace {
 
 struct TTestForm {
     void Click() {}
+    void Press(BootTime) {}
 };
 
 using enum TControlKind;
@@ -35,6 +36,19 @@ static_assert(faultAfter([](auto& rows) { rows[3].name = "Edit1"; }) ==
               TDesignFault{"Edit1", "has the name of an earlier control"});
 static_assert(faultAfter([](auto& rows) { rows[1].onClick = &TTestForm::Click; }) ==
               TDesignFault{"Edit1", "has a click handler but is not a button"});
+static_assert(faultAfter([](auto& rows) { rows[1].onClick = &TTestForm::Press; }) ==
+              TDesignFault{"Edit1", "has a click handler but is not a button"});
+// A press button's handler takes the time of the press, and only its.
+static_assert(!faultAfter([](auto& rows) {
+    rows[2].kind = PressButton;
+    rows[2].onClick = &TTestForm::Press;
+}));
+static_assert(faultAfter([](auto& rows) { rows[2].kind = PressButton; }) ==
+              TDesignFault{"Button1", "is a press button whose click handler takes no press time"});
+static_assert(faultAfter([](auto& rows) { rows[2].onClick = &TTestForm::Press; }) ==
+              TDesignFault{
+                  "Button1",
+                  "has a click handler that takes a press time but is not a press button"});
 static_assert(faultAfter([](auto& rows) { rows[3].focusControl = "Edit1"; }) ==
               TDesignFault{"Memo1", "names a control but is not a label"});
 static_assert(faultAfter([](auto& rows) { rows[0].focusControl = "Edit_1"; }) ==

@@ -26,7 +26,7 @@ constexpr TFormDesign<TTestForm> Design{
 };
 
 TTestForm::TTestForm()
-    : TForm(Design)
+    : TForm(Design, Application.Clock())
 {
 }
 

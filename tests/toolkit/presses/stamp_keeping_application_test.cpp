@@ -4,7 +4,7 @@
 // a screen reader or any other assistive technology listens. Generated
 // sequences of presses, holds, clicks and answers against a plain model:
 // each physical press is one click, at its stamp, in the order made.
-#include "toolkit/presses/push_button.h"
+#include "toolkit/presses/press_button.h"
 #include "toolkit/presses/stamp_keeping_application.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +139,6 @@ class HeldBackKeys : public ::testing::Test {
     HeldBackKeys()
     {
         QWindowSystemInterface::setSynchronousWindowSystemEvents(true);
-        button.clickOnEachPress(clock);
         button.setOnClick(
             [this] { clicks.push_back(button.pressTime().time_since_epoch().count()); });
         button.resize(160, 60);
@@ -236,7 +235,7 @@ class HeldBackKeys : public ::testing::Test {
                              BootClock::time_point(milliseconds(now))};
     }};
     Bridge bridge{now};
-    PushButton button{"Ereignis", nullptr};
+    PressButton button{"Ereignis", clock, nullptr};
     std::set<Source> down;
     std::map<Source, std::int64_t> lastUp;
     std::vector<std::int64_t> expected;
