@@ -7,8 +7,13 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <variant>
 
+class TButton;
+class TEdit;
 class TForm;
+class TLabel;
+class TMemo;
 
 // A Button clicks when it is released over it; a PressButton as it goes down,
 // once for each physical press, and its click handler takes the time of the
@@ -64,11 +69,18 @@ struct TNotifyEvent {
     bool takesPressTime = false;
 };
 
+// The member of the form that holds a control.
+template <class Form>
+using TControlMember =
+    std::variant<TButton* Form::*, TLabel* Form::*, TEdit* Form::*, TMemo* Form::*>;
+
 // One control of a stored form design; positions and sizes are client pixels
-// at 96 pixels per inch.
+// at 96 pixels per inch. The form fills the member with the control as it is
+// built.
 template <class Form>
 struct TControlDesign {
     std::string_view name;
+    TControlMember<Form> member;
     TControlKind kind;
     int left;
     int top;
@@ -87,9 +99,33 @@ struct TControlDesign {
 template <class Form>
 TControlDesign<TForm> ForTForm(const TControlDesign<Form>& row)
 {
-    const auto& [name, kind, left, top, width, height, caption, font, tabOrder, onClick,
+    const auto& [name, member, kind, left, top, width, height, caption, font, tabOrder, onClick,
                  focusControl] = row;
-    return {name, kind, left, top, width, height, caption, font, tabOrder, onClick, focusControl};
+    const TControlMember<TForm> held = std::visit(
+        []<class Control>(Control* Form::*field) -> TControlMember<TForm> {
+            return static_cast<Control* TForm::*>(field);
+        },
+        member);
+    return {name,   held,    kind, left,     top,     width,
+            height, caption, font, tabOrder, onClick, focusControl};
+}
+
+// Whether the member is of the type that holds a control of the kind.
+template <class Form>
+constexpr bool holdsKind(const TControlMember<Form>& member, TControlKind kind)
+{
+    switch (kind) {
+    case TControlKind::Button:
+    case TControlKind::PressButton:
+        return std::holds_alternative<TButton* Form::*>(member);
+    case TControlKind::Label:
+        return std::holds_alternative<TLabel* Form::*>(member);
+    case TControlKind::Edit:
+        return std::holds_alternative<TEdit* Form::*>(member);
+    case TControlKind::Memo:
+        return std::holds_alternative<TMemo* Form::*>(member);
+    }
+    return false;
 }
 
 // The colour that the designs use.
@@ -118,9 +154,10 @@ struct TDesignFault {
 };
 
 // The first row that a form could not be built from faithfully: names are
-// unique; only buttons have a click handler, a press button's takes the time
-// of the press and another's nothing; only labels name a control, and
-// one of the design; the controls with a tab stop are numbered 0 to n - 1.
+// unique; a control's member is of its type; only buttons have a click
+// handler, a press button's takes the time of the press and another's nothing;
+// only labels name a control, and one of the design; the controls with a tab
+// stop are numbered 0 to n - 1.
 template <class Form>
 constexpr std::optional<TDesignFault>
 FindDesignFault(std::span<const TControlDesign<Form>> controls)
@@ -139,6 +176,8 @@ FindDesignFault(std::span<const TControlDesign<Form>> controls)
     for (const TControlDesign<Form>& c : controls) {
         if (find(c.name) != &c)
             return TDesignFault{c.name, "has the name of an earlier control"};
+        if (!holdsKind(c.member, c.kind))
+            return TDesignFault{c.name, "is held by a member of another type"};
         const bool pressButton = c.kind == TControlKind::PressButton;
         if (c.onClick && c.kind != TControlKind::Button && !pressButton)
             return TDesignFault{c.name, "has a click handler but is not a button"};

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -36,22 +37,6 @@ QPalette::ColorRole toColorRole(TColor color)
     switch (color) {
     case clBtnFace:
         return QPalette::Button;
-    }
-    Q_UNREACHABLE();
-}
-
-const char* typeName(TControlKind kind)
-{
-    switch (kind) {
-    case TControlKind::Button:
-    case TControlKind::PressButton:
-        return "TButton";
-    case TControlKind::Label:
-        return "TLabel";
-    case TControlKind::Edit:
-        return "TEdit";
-    case TControlKind::Memo:
-        return "TMemo";
     }
     Q_UNREACHABLE();
 }
@@ -160,6 +145,11 @@ void TForm::Place(const TControlDesign<TForm>& design)
     // Labels size themselves to their caption, so that no font clips it.
     if (design.kind == TControlKind::Label)
         widget->adjustSize();
+    std::visit(
+        [&control, this]<class Control>(Control* TForm::*member) {
+            this->*member = static_cast<Control*>(control.get());
+        },
+        design.member);
     components_.push_back({design, std::move(control)});
 }
 
@@ -195,12 +185,6 @@ const TForm::Component& TForm::Find(std::string_view name) const
                qPrintable(toQString(name)));
     }
     return *found;
-}
-
-void TForm::WrongType(const TControlDesign<TForm>& design) const
-{
-    qFatal("%s: %s is a %s, not the type asked for", qPrintable(window_->windowTitle()),
-           qPrintable(toQString(design.name)), typeName(design.kind));
 }
 
 void TForm::Show()

@@ -12,7 +12,10 @@ class Announcer;
 class QWidget;
 
 // A top-level window built from its stored design. Each control's widget is
-// named after the control; the clock times the presses of its press buttons.
+// named after the control, and the form's member for it holds it: TForm fills
+// the members before the form's own constructor runs, so a form declares them
+// without an initializer, which would overwrite them. The clock times the
+// presses of its press buttons.
 class TForm {
   public:
     virtual ~TForm();
@@ -34,19 +37,6 @@ class TForm {
         Arrange();
     }
 
-    // The control of the design with this name. A name the design lacks, or
-    // a control of another type, is a fault of the program: it stops with a
-    // message that names the control.
-    template <class T>
-    T* FindComponent(std::string_view name) const
-    {
-        const Component& component = Find(name);
-        auto* control = dynamic_cast<T*>(component.control.get());
-        if (!control)
-            WrongType(component.design);
-        return control;
-    }
-
   private:
     struct Component {
         TControlDesign<TForm> design;
@@ -58,7 +48,6 @@ class TForm {
     void Place(const TControlDesign<TForm>& design);
     void Arrange();
     const Component& Find(std::string_view name) const;
-    [[noreturn]] void WrongType(const TControlDesign<TForm>& design) const;
 
     InputClock& clock_;
     std::unique_ptr<QWidget> window_;

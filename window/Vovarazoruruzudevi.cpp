@@ -12,24 +12,29 @@ constexpr TFont Bold16{SansSerif, -16, true};
 constexpr TFont Regular19{SansSerif, -19, false};
 constexpr TFont Bold19{SansSerif, -19, true};
 
+// A control's name and the member of TForm1 that holds it, from one word.
+#define CONTROL(member) #member, &TForm1::member
+
 // clang-format off
 constexpr TControlDesign<TForm1> Controls[] = {
-    // name, kind, left, top, width, height, caption, font, tab order, click handler, the control a label names
-    {"Button_Ereignis", PressButton, 32,  24,  169, 57,  "Ereignis",     ParentFont, 0,         &TForm1::Button_EreignisClick},
-    {"Button_ende",     Button,      520, 384, 145, 49,  "ENDE",         ParentFont, 1,         &TForm1::Button_endeClick},
-    {"Memo_anzeige",    Memo,        400, 16,  281, 345, "",             ParentFont, 2,         nullptr},
-    {"Edit_mw",         Edit,        160, 120, 169, 28,  "",             Regular16,  3,         nullptr},
-    {"Button_stabw",    Button,      40,  160, 169, 33,  "Statistik",    Regular19,  4,         &TForm1::Button_stabwClick},
-    {"Edit_stabw",      Edit,        160, 208, 169, 28,  "",             Bold16,     5,         nullptr},
-    {"Edit_min",        Edit,        160, 248, 169, 28,  "",             Bold16,     6,         nullptr},
-    {"Edit_max",        Edit,        160, 288, 169, 28,  "",             Bold16,     7,         nullptr},
-    {"Button1",         Button,      40,  336, 177, 33,  "Tabelle",      Regular19,  8,         &TForm1::Button1Click},
-    {"Label1",          Label,       40,  120, 89,  24,  "Mittelwert",   Bold19,     NoTabStop, nullptr,                      "Edit_mw"},
-    {"Label2",          Label,       40,  216, 112, 20,  "Standardabw.", Bold16,     NoTabStop, nullptr,                      "Edit_stabw"},
-    {"Label3",          Label,       40,  256, 71,  20,  "Minimum",      Bold16,     NoTabStop, nullptr,                      "Edit_min"},
-    {"Label4",          Label,       40,  296, 75,  20,  "Maximum",      Bold16,     NoTabStop, nullptr,                      "Edit_max"},
+    // name and member, kind, left, top, width, height, caption, font, tab order, click handler, the control a label names
+    {CONTROL(Button_Ereignis), PressButton, 32,  24,  169, 57,  "Ereignis",     ParentFont, 0,         &TForm1::Button_EreignisClick},
+    {CONTROL(Button_ende),     Button,      520, 384, 145, 49,  "ENDE",         ParentFont, 1,         &TForm1::Button_endeClick},
+    {CONTROL(Memo_anzeige),    Memo,        400, 16,  281, 345, "",             ParentFont, 2,         nullptr},
+    {CONTROL(Edit_mw),         Edit,        160, 120, 169, 28,  "",             Regular16,  3,         nullptr},
+    {CONTROL(Button_stabw),    Button,      40,  160, 169, 33,  "Statistik",    Regular19,  4,         &TForm1::Button_stabwClick},
+    {CONTROL(Edit_stabw),      Edit,        160, 208, 169, 28,  "",             Bold16,     5,         nullptr},
+    {CONTROL(Edit_min),        Edit,        160, 248, 169, 28,  "",             Bold16,     6,         nullptr},
+    {CONTROL(Edit_max),        Edit,        160, 288, 169, 28,  "",             Bold16,     7,         nullptr},
+    {CONTROL(Button1),         Button,      40,  336, 177, 33,  "Tabelle",      Regular19,  8,         &TForm1::Button1Click},
+    {CONTROL(Label1),          Label,       40,  120, 89,  24,  "Mittelwert",   Bold19,     NoTabStop, nullptr,                      "Edit_mw"},
+    {CONTROL(Label2),          Label,       40,  216, 112, 20,  "Standardabw.", Bold16,     NoTabStop, nullptr,                      "Edit_stabw"},
+    {CONTROL(Label3),          Label,       40,  256, 71,  20,  "Minimum",      Bold16,     NoTabStop, nullptr,                      "Edit_min"},
+    {CONTROL(Label4),          Label,       40,  296, 75,  20,  "Maximum",      Bold16,     NoTabStop, nullptr,                      "Edit_max"},
 };
 // clang-format on
+
+#undef CONTROL
 
 constexpr TFormDesign<TForm1> Design{
     {"Form1", 688, 446, clBtnFace, {SansSerif, -11, false}, ":/icon/abstandsmessung"},
@@ -39,20 +44,7 @@ constexpr TFormDesign<TForm1> Design{
 } // namespace
 
 TForm1::TForm1(InputClock& clock)
-    : TForm(Design, clock),
-      Button_Ereignis(FindComponent<TButton>("Button_Ereignis")),
-      Button_ende(FindComponent<TButton>("Button_ende")),
-      Memo_anzeige(FindComponent<TMemo>("Memo_anzeige")),
-      Label1(FindComponent<TLabel>("Label1")),
-      Edit_mw(FindComponent<TEdit>("Edit_mw")),
-      Button_stabw(FindComponent<TButton>("Button_stabw")),
-      Edit_stabw(FindComponent<TEdit>("Edit_stabw")),
-      Label2(FindComponent<TLabel>("Label2")),
-      Edit_min(FindComponent<TEdit>("Edit_min")),
-      Label3(FindComponent<TLabel>("Label3")),
-      Edit_max(FindComponent<TEdit>("Edit_max")),
-      Label4(FindComponent<TLabel>("Label4")),
-      Button1(FindComponent<TButton>("Button1"))
+    : TForm(Design, clock)
 {
     Memo_anzeige->SetAccessibleName("Anzeige der Abstände");
 }

@@ -9,6 +9,10 @@ namespace {
 struct TTestForm {
     void Click() {}
     void Press(BootTime) {}
+    TLabel* Label1;
+    TEdit* Edit1;
+    TButton* Button1;
+    TMemo* Memo1;
 };
 
 using enum TControlKind;
@@ -16,10 +20,11 @@ using Row = TControlDesign<TTestForm>;
 
 // The label names a control further down, as the labels of a form may.
 constexpr std::array<Row, 4> Sound = {{
-    {"Label1", Label, 8, 8, 40, 20, "Wert", ParentFont, NoTabStop, nullptr, "Edit1"},
-    {"Edit1", Edit, 56, 8, 80, 24, "", ParentFont, 2, nullptr},
-    {"Button1", Button, 8, 40, 80, 24, "OK", ParentFont, 0, &TTestForm::Click},
-    {"Memo1", Memo, 8, 72, 128, 80, "", ParentFont, 1, nullptr},
+    {"Label1", &TTestForm::Label1, Label, 8, 8, 40, 20, "Wert", ParentFont, NoTabStop, nullptr,
+     "Edit1"},
+    {"Edit1", &TTestForm::Edit1, Edit, 56, 8, 80, 24, "", ParentFont, 2, nullptr},
+    {"Button1", &TTestForm::Button1, Button, 8, 40, 80, 24, "OK", ParentFont, 0, &TTestForm::Click},
+    {"Memo1", &TTestForm::Memo1, Memo, 8, 72, 128, 80, "", ParentFont, 1, nullptr},
 }};
 
 template <class Change>
@@ -34,6 +39,12 @@ static_assert(!FindDesignFault<TTestForm>(Sound));
 
 static_assert(faultAfter([](auto& rows) { rows[3].name = "Edit1"; }) ==
               TDesignFault{"Edit1", "has the name of an earlier control"});
+// A member whose type does not fit the control.
+static_assert(faultAfter([](auto& rows) {
+                  rows[1].member = TControlMember<TTestForm>(&TTestForm::Memo1);
+              }) == TDesignFault{"Edit1", "is held by a member of another type"});
+static_assert(faultAfter([](auto& rows) { rows[3].kind = Edit; }) ==
+              TDesignFault{"Memo1", "is held by a member of another type"});
 static_assert(faultAfter([](auto& rows) { rows[1].onClick = &TTestForm::Click; }) ==
               TDesignFault{"Edit1", "has a click handler but is not a button"});
 static_assert(faultAfter([](auto& rows) { rows[1].onClick = &TTestForm::Press; }) ==

@@ -4,12 +4,16 @@
 
 namespace {
 
-struct TTestForm {};
+struct TTestForm {
+    TEdit* Edit_mw;
+    TLabel* Label1;
+};
 
 constexpr TControlDesign<TTestForm> Controls[] = {
-    {"Edit_mw", TControlKind::Edit, 160, 120, 169, 28, "", ParentFont, 0, nullptr},
-    {"Label1", TControlKind::Label, 40, 120, 89, 24, "Mittelwert", ParentFont, NoTabStop, nullptr,
-     "Edit_mx"},
+    {"Edit_mw", &TTestForm::Edit_mw, TControlKind::Edit, 160, 120, 169, 28, "", ParentFont, 0,
+     nullptr},
+    {"Label1", &TTestForm::Label1, TControlKind::Label, 40, 120, 89, 24, "Mittelwert", ParentFont,
+     NoTabStop, nullptr, "Edit_mx"},
 };
 
 [[maybe_unused]] constexpr TFormDesign<TTestForm> Design{

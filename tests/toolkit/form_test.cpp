@@ -3,21 +3,25 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
 class TTestForm : public TForm {
   public:
     TTestForm();
-    using TForm::FindComponent;
     void Click() {}
+
+    TEdit* Edit1;
+    TButton* Button1;
 };
 
 constexpr TControlDesign<TTestForm> Controls[] = {
-    {"Button1", TControlKind::Button, 8, 8, 80, 24, "OK", ParentFont, 0, &TTestForm::Click},
-    {"Edit1", TControlKind::Edit, 8, 40, 80, 24, "", ParentFont, 1, nullptr},
+    {"Button1", &TTestForm::Button1, TControlKind::Button, 8, 8, 80, 24, "OK", ParentFont, 0,
+     &TTestForm::Click},
+    {"Edit1", &TTestForm::Edit1, TControlKind::Edit, 8, 40, 80, 24, "", ParentFont, 1, nullptr},
 };
 
 constexpr TFormDesign<TTestForm> Design{
@@ -30,27 +34,19 @@ TTestForm::TTestForm()
 {
 }
 
-// Starts the program's way, builds the form and looks the control up, in the
-// process the death test starts.
-template <class T>
-void findComponent(std::string_view name)
+// Each member holds the control of its own row, of the row's kind, whatever
+// order the members are declared in.
+TEST(TFormTest, FillsEachMemberWithTheControlOfItsRow)
 {
-    Application.OnStartupFailure = [](const TStartupFailure&) {
-        std::fprintf(stderr, "blamed on the platform\n");
-    };
-    Application.Initialize();
-    TTestForm().FindComponent<T>(name);
-}
-
-// A name or type that the design does not have is a fault of the program: it
-// stops at once and says which control, rather than handing on null, and is
-// not taken for a platform that cannot open a window.
-TEST(FindComponentDeathTest, StopsAtANameOrTypeTheDesignLacks)
-{
-    EXPECT_EXIT(findComponent<TEdit>("Edit_1"), testing::KilledBySignal(SIGABRT),
-                "Test: the design has no control Edit_1");
-    EXPECT_EXIT(findComponent<TButton>("Edit1"), testing::KilledBySignal(SIGABRT),
-                "Test: Edit1 is a TEdit, not the type asked for");
+    int argc = 1;
+    char name[14] = "toolkit_tests";
+    char* argv[2] = {name, nullptr};
+    const QApplication application(argc, argv);
+    const TTestForm form;
+    EXPECT_EQ(form.Button1->Widget()->objectName().toStdString(), "Button1");
+    EXPECT_NE(dynamic_cast<QPushButton*>(form.Button1->Widget()), nullptr);
+    EXPECT_EQ(form.Edit1->Widget()->objectName().toStdString(), "Edit1");
+    EXPECT_NE(dynamic_cast<QLineEdit*>(form.Edit1->Widget()), nullptr);
 }
 
 } // namespace
