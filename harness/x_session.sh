@@ -30,7 +30,7 @@ trap end_session EXIT
 
 # A control's client rectangle, X Y WIDTH HEIGHT, from the window's design table.
 rect_of() {
-    awk -v row="{\"$1\"," '$1 == row { print $3 + 0, $4 + 0, $5 + 0, $6 + 0 }' \
+    awk -v row="{CONTROL($1)," '$1 == row { print $3 + 0, $4 + 0, $5 + 0, $6 + 0 }' \
         "$harness/../window/Vovarazoruruzudevi.cpp"
 }
 # The client coordinates of the middle of a control.
