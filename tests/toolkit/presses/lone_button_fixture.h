@@ -2,7 +2,7 @@
 
 #include "toolkit/presses/clock.h"
 #include "toolkit/presses/physical_presses.h"
-#include "toolkit/presses/push_button.h"
+#include "toolkit/presses/press_button.h"
 
 #include <gtest/gtest.h>
 
@@ -234,8 +234,7 @@ class LoneButtonTest : public ::testing::Test {
     // The button under test, the one place that makes it.
     QAbstractButton* makeButton()
     {
-        auto* made = new PushButton("Ereignis", &window);
-        made->clickOnEachPress(clock);
+        auto* made = new PressButton("Ereignis", clock, &window);
         made->setOnClick([this, made] {
             pressTimes.push_back(made->pressTime().time_since_epoch().count() - suspendedMs);
         });
