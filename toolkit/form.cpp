@@ -145,12 +145,18 @@ void TForm::Place(const TControlDesign<TForm>& design)
     // Labels size themselves to their caption, so that no font clips it.
     if (design.kind == TControlKind::Label)
         widget->adjustSize();
-    std::visit(
-        [&control, this]<class Control>(Control* TForm::*member) {
-            this->*member = static_cast<Control*>(control.get());
-        },
-        design.member);
     components_.push_back({design, std::move(control)});
+}
+
+void TForm::HoldControls()
+{
+    for (const Component& component : components_) {
+        std::visit(
+            [&component, this]<class Control>(Control* TForm::*member) {
+                this->*member = static_cast<Control*>(component.control.get());
+            },
+            component.design.member);
+    }
 }
 
 // Links the labels to the controls they name, then the tab order; both may

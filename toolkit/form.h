@@ -12,10 +12,9 @@ class Announcer;
 class QWidget;
 
 // A top-level window built from its stored design. Each control's widget is
-// named after the control, and the form's member for it holds it: TForm fills
-// the members before the form's own constructor runs, so a form declares them
-// without an initializer, which would overwrite them. The clock times the
-// presses of its press buttons.
+// named after the control, and the form's member for it holds it once the
+// form's constructor has called HoldControls(). The clock times the presses
+// of its press buttons.
 class TForm {
   public:
     virtual ~TForm();
@@ -36,6 +35,11 @@ class TForm {
             Place(ForTForm(row));
         Arrange();
     }
+
+    // Fills the form's member of each control with it. The members are the
+    // form's own, so TForm's constructor cannot reach them: the form's
+    // constructor calls this first.
+    void HoldControls();
 
   private:
     struct Component {

@@ -46,6 +46,7 @@ constexpr TFormDesign<TForm1> Design{
 TForm1::TForm1(InputClock& clock)
     : TForm(Design, clock)
 {
+    HoldControls();
     Memo_anzeige->SetAccessibleName("Anzeige der Abstände");
 }
 

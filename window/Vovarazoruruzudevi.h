@@ -9,7 +9,7 @@ class TForm1 : public TForm {
     // Presses are timed by the application's input clock, or by a test's.
     explicit TForm1(InputClock& clock = Application.Clock());
 
-    // TForm fills them from the design; an initializer here would overwrite them.
+    // Each holds the control of its row of the design.
     TButton* Button_Ereignis;
     TButton* Button_ende;
     TMemo* Memo_anzeige;

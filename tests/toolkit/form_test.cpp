@@ -32,6 +32,7 @@ constexpr TFormDesign<TTestForm> Design{
 TTestForm::TTestForm()
     : TForm(Design, Application.Clock())
 {
+    HoldControls();
 }
 
 // Each member holds the control of its own row, of the row's kind, whatever
