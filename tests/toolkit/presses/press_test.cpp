@@ -272,7 +272,8 @@ TEST_F(LoneButtonTest, ClickWithoutAPressIsTimedOnArrival)
 // display server delivers it: to the menu, which holds the mouse on X and
 // Wayland, or to the window under the pointer. A press on the button beside
 // the menu closes the menu and clicks at its stamp, and its release lets the
-// button up; a press on the menu where it lies over the button is the menu's.
+// button up; a press on the menu where it lies over the button is the menu's,
+// which keeps it or not as the Qt version has it.
 TEST_F(LoneButtonTest, PressWhileAMenuIsOpen)
 {
     const QPoint onButton = button->geometry().center();
@@ -306,7 +307,9 @@ TEST_F(LoneButtonTest, PressWhileAMenuIsOpen)
                     down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease);
                 EXPECT_EQ(pressTimes, expected);
                 EXPECT_EQ(button->isDown(), m.clicks && down);
-                EXPECT_EQ(menu.isVisible(), !m.clicks && down);
+                if (m.clicks) {
+                    EXPECT_FALSE(menu.isVisible());
+                }
                 now += 80;
             }
             menu.close();
