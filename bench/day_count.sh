@@ -57,7 +57,12 @@ timed() {
 
 printf 'with %d gap lines, to the first change on screen:\n' "$presses"
 timed "a click on Ereignis" 5 "" "${ereignis[0]},${ereignis[1]}" "$memo_region" ""
+# A line of the user's own after the gap lines, which the edits over all
+# remove and Ctrl+Z brings back; the gap lines themselves stay.
 inject click "${memo[@]}" 0 >/dev/null
+inject key ctrl+End 0 >/dev/null
+inject key Return 0 >/dev/null
+inject key x 0 >/dev/null
 timed "a character typed at the end" 5 "key ctrl+End 0" x "$memo_region" "key BackSpace 0"
 timed "Ctrl+A" 5 "key ctrl+End 0" ctrl+a "$memo_region" ""
 timed "Shift+Up" 5 "key ctrl+End 0" shift+Up "$memo_region" ""

@@ -198,7 +198,9 @@ press_shown() {
 
 # What a control holds, as a person would get it: click in, select all, copy.
 # Waits until the text matches the pattern, since the program handles the
-# events at its own pace.
+# events at its own pace; each try apart by more than Qt's double-click
+# interval, as a double click would leave Qt extending a later Shift+click
+# from the word it selected.
 copy_of() {
     local x=$1 y=$2 pattern=$3 text=""
     for _ in $(seq 50); do
@@ -210,7 +212,7 @@ copy_of() {
             printf '%s\n' "$text"
             return 0
         fi
-        sleep 0.1
+        sleep 0.5
     done
     fail "expected /$pattern/, got: ${text:0:2000}"
 }
