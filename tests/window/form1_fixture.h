@@ -2,7 +2,7 @@
 
 #include "harness/form_window.h"
 #include "tests/qstring_print.h"
-#include "toolkit/presses/clock.h"
+#include "tests/toolkit/presses/moved_input_clock.h"
 #include "window/Vovarazoruruzudevi.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +13,13 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>
 #include <utility>
 
 // The form under a clock the test moves, shown and active like a new window.
-// Input is stamped the way a display server on this machine stamps it: the
-// monotonic millisecond, cut to 32 bits; and handled as it is made.
-class Form1Test : public ::testing::Test {
+class Form1Test : public ::testing::Test, protected MovedInputClock {
   protected:
     // Buttons and windows in different colours, so that the form shows which one it takes.
     static void SetUpTestSuite()
@@ -48,8 +45,6 @@ class Form1Test : public ::testing::Test {
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-
-    std::uint32_t stamp() const { return static_cast<std::uint32_t>(now); }
 
     // Button 1 goes down or up on the control, at `at` in it (by default its centre).
     void sendMouse(QEvent::Type type, const char* control, QPoint at = {})
@@ -89,15 +84,5 @@ class Form1Test : public ::testing::Test {
     QString text(const char* edit) const { return widget<QLineEdit>(edit)->text(); }
     QString focused() const { return QApplication::focusWidget()->objectName(); }
 
-    // When input is made: near a wrap of the 32-bit stamps, after a suspend of a week.
-    std::int64_t now = 3 * (std::int64_t{1} << 32) - 20'000;
-    const std::int64_t suspendedMs = 7 * 86'400'000;
-    InputClock clock{[this] {
-        const std::chrono::milliseconds handledAt(now);
-        return ClockReading{MonotonicClock::time_point(handledAt),
-                            BootClock::time_point(handledAt +
-                                                  std::chrono::milliseconds(suspendedMs) +
-                                                  std::chrono::microseconds(400))};
-    }};
     TForm1 form{clock};
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/presses/clock.h"
+#include "tests/toolkit/presses/moved_input_clock.h"
 #include "toolkit/presses/physical_presses.h"
 #include "toolkit/presses/press_button.h"
 
@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QTouchEvent>
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -78,11 +77,9 @@ inline std::int64_t repeatDelayMs()
 }
 
 // A button that clicks on each press, alone in a window of its own but for a
-// plain button that the focus can move to, under a clock the test moves. Input
-// is stamped the way a display server on this machine stamps it: the monotonic
-// millisecond, cut to 32 bits; and handled `lateMs` after it is made. Each
+// plain button that the focus can move to, under a clock the test moves. Each
 // click records when its press happened, on the test's clock (`now`).
-class LoneButtonTest : public ::testing::Test {
+class LoneButtonTest : public ::testing::Test, protected MovedInputClock {
   protected:
     void SetUp() override
     {
@@ -93,8 +90,6 @@ class LoneButtonTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         button->setFocus();
     }
-
-    std::uint32_t stamp() const { return static_cast<std::uint32_t>(now + stampClockAheadMs); }
 
     // Button 1 goes down or up on the button, at `at` in it (by default its centre).
     void sendMouse(QEvent::Type type, QPoint at = {})
@@ -208,20 +203,6 @@ class LoneButtonTest : public ::testing::Test {
         return device;
     }
 
-    // When input is made: near a wrap of the 32-bit stamps, after a suspend of a week.
-    std::int64_t now = 3 * (std::int64_t{1} << 32) - 20'000;
-    // How long after it is made the button handles it.
-    std::int64_t lateMs = 0;
-    // How far the display server's clock is ahead of ours: 0 on this machine.
-    std::int64_t stampClockAheadMs = 0;
-    const std::int64_t suspendedMs = 7 * 86'400'000;
-    InputClock clock{[this] {
-        const std::chrono::milliseconds handledAt(now + lateMs);
-        return ClockReading{MonotonicClock::time_point(handledAt),
-                            BootClock::time_point(handledAt +
-                                                  std::chrono::milliseconds(suspendedMs) +
-                                                  std::chrono::microseconds(400))};
-    }};
     // When each click's press happened, and when each should have.
     std::vector<std::int64_t> pressTimes;
     std::vector<std::int64_t> expected;
